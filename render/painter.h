@@ -1,0 +1,18 @@
+#pragma once
+// Turns a symbol into the picture shown in Image1: a fresh white image of the
+// symbol's size, black bars, black text on opaque white cells. Only pure black
+// and white are ever painted, so the 1-bit export loses nothing.
+
+#include <QImage>
+
+#include "render/symbol.h"
+
+namespace tarvel {
+
+// Font pixel height of a point size at the display's resolution, rounded to
+// the nearest pixel (11 for 8 points at 96 dpi).
+int pointsToPixels(int pointSize, int dpi);
+
+QImage paintSymbol(const Symbol& symbol, int dpi);
+
+}  // namespace tarvel
