@@ -9,6 +9,8 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGroupBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,8 +57,11 @@ protected:
     }
 };
 
+// The layout was designed for "MS Sans Serif", which Linux systems lack and
+// fontconfig would replace by a much wider face; Arial (Liberation Sans)
+// stands in for it and keeps the captions within their controls.
 QFont pixelFont(const QString& family, int pixels) {
-    QFont f(family);
+    QFont f(family == QLatin1String("MS Sans Serif") ? QStringLiteral("Arial") : family);
     f.setPixelSize(pixels);
     return f;
 }
@@ -85,6 +90,24 @@ QLineEdit* edit(QWidget* parent, const QString& text, QRect geometry) {
     return e;
 }
 
+// The window icon: a small barcode in the 16-colour palette, drawn here so
+// that the program carries no image files.
+QIcon windowIcon32() {
+    QImage icon(32, 32, QImage::Format_RGB32);
+    icon.fill(QColor(0xC0, 0xC0, 0xC0));
+    QPainter p(&icon);
+    p.fillRect(2, 4, 28, 24, Qt::white);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(2, 4, 27, 23);
+    int x = 5;
+    for (int w : {1, 2, 1, 1, 3, 1, 2, 1, 1, 2, 1}) {
+        p.fillRect(x, 7, w, 15, Qt::black);
+        x += w + (w == 1 ? 1 : 2);
+    }
+    p.fillRect(5, 23, 22, 2, QColor(0x00, 0x00, 0x80));
+    return QIcon(QPixmap::fromImage(icon));
+}
+
 // One exclusive group for buttons that share a parent, so that exactly one
 // of them is checked, hidden ones included.
 void exclusive(QObject* owner, std::initializer_list<QRadioButton*> buttons) {
@@ -97,6 +120,7 @@ void exclusive(QObject* owner, std::initializer_list<QRadioButton*> buttons) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setWindowIcon(windowIcon32());
     buildLayout();
     connectHandlers();
     AboutBox = new TAboutBox(this);
