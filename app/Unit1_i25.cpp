@@ -2,6 +2,24 @@
 
 #include "app/Unit1.h"
 
+#include <QGroupBox>
+
+#include "render/i25.h"
+
+using namespace tarvel;
+
 void TForm1::InterleavedClick() { ZarnI25(); }
-void TForm1::checkInt() {}
-void TForm1::ZarnI25() {}
+
+// An odd-length field gets its check digit, which stays in the field: the
+// next drawing of any symbology starts from the completed data.
+void TForm1::checkInt() {
+    const Text data = dataText();
+    if (data.size() % 2 != 0) setDataText(completeI25(data));
+}
+
+void TForm1::ZarnI25() {
+    GroupBox1->setEnabled(true);
+    checkInt();
+    const DrawSettings settings = readDrawSettings();
+    showSymbol(encodeI25(dataText(), settings), settings);
+}
