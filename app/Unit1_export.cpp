@@ -1,5 +1,11 @@
-// "&Kopieren / Speichern": the export of the picture on show.
+// "&Kopieren / Speichern": the export of the picture on show. The files and
+// their order are made by export/sequence; the metafile's frame is measured
+// on the screen the window is on.
 
 #include "app/Unit1.h"
 
-void TForm1::Button2Click() {}
+#include "export/sequence.h"
+
+void TForm1::Button2Click() {
+    tarvel::exportPicture(Image1->picture(), tarvel::metafileReference(screen()));
+}

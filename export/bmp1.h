@@ -1,0 +1,35 @@
+#pragma once
+// The 1-bit form of the picture and the Windows bitmap (BMP) file written
+// from it: 14-byte file header, 40-byte information header with two colours
+// used, colour table black then white, rows bottom-up, each padded to a
+// multiple of 4 bytes. Qt's own BMP writer lays the header out differently,
+// so the bytes are put together here.
+
+#include <QByteArray>
+#include <QImage>
+
+namespace tarvel {
+
+// The picture with 1 bit per pixel (QImage::Format_Mono), colour table
+// entry 0 black and entry 1 white; each pixel becomes whichever of the two
+// is nearer to its colour. Throws std::bad_alloc when the copy cannot be
+// made.
+QImage createmono(const QImage& picture);
+
+// A device-independent bitmap of 1 bit per pixel, as a BMP file and an
+// enhanced metafile both carry it.
+struct MonoDib {
+    QByteArray info;  // BITMAPINFOHEADER and the two colour table entries
+    QByteArray bits;  // rows bottom-up, padded to 4 bytes, unused bits 0
+};
+
+// Pictures that are not yet 1-bit are turned so first (createmono).
+MonoDib monoDib(const QImage& picture);
+
+// The complete BMP file.
+QByteArray monoBmpBytes(const QImage& picture);
+
+// Row length in bytes of a 1-bit bitmap row padded to 4 bytes.
+qsizetype monoStride(int width);
+
+}  // namespace tarvel
