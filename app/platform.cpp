@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QToolButton>
@@ -113,6 +114,12 @@ void TUpDown::stepDown() {
     if (position_ <= 0) return;
     --position_;
     emit clicked(Direction::Down);
+}
+
+void TUpDown::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Up) stepUp();
+    else if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Down) stepDown();
+    else QWidget::keyPressEvent(event);
 }
 
 void TUpDown::resizeEvent(QResizeEvent*) {

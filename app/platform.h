@@ -77,6 +77,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // With the keyboard focus, the arrow keys press the arrows.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QToolButton* up_;
