@@ -21,6 +21,10 @@ class QRadioButton;
 
 class TAboutBox;
 
+namespace tarvel {
+enum class EANKind;
+}
+
 // Image control: shows its picture and always has the picture's size.
 class TImage : public QWidget {
     Q_OBJECT
@@ -156,6 +160,10 @@ private:
     // The settings a drawing reads, with the bar height read anew from
     // Edit2 (a non-integer there throws the conversion error).
     tarvel::DrawSettings readDrawSettings();
+    // The shared steps of both EAN drawers: cuts the field to the data
+    // length, refuses short data and appends the check digit, each step
+    // written back before the next may fail; then reads the settings.
+    tarvel::DrawSettings completeEANField(tarvel::EANKind kind);
     // Shows a finished symbol: grows the window for tall bars, paints the
     // picture into Image1 and records BarX and BarHeight.
     void showSymbol(const tarvel::Symbol& symbol, const tarvel::DrawSettings& settings);

@@ -13,21 +13,31 @@
 
 using namespace tarvel;
 
-void TForm1::E13Click() { ZarnEAN(); }
+namespace {
 
-void TForm1::checkEAN() {
-    const Text data = dataText();
-    setDataText(withCheckDigit(TextView(data).substr(0, eanDataLength(EANKind::EAN13))));
+// The data digits of the field followed by their check digit.
+Text withEANCheckDigit(TextView data, EANKind kind) {
+    return withCheckDigit(data.substr(0, eanDataLength(kind)));
 }
 
-void TForm1::ZarnEAN() {
+}  // namespace
+
+DrawSettings TForm1::completeEANField(EANKind kind) {
     GroupBox1->setEnabled(false);
     const Text data = dataText();
-    const Text cut = cutToEANData(data, EANKind::EAN13);
+    const Text cut = cutToEANData(data, kind);
     if (cut != data) setDataText(cut);
-    requireEANDataLength(cut, EANKind::EAN13);
-    checkEAN();
-    const DrawSettings settings = readDrawSettings();
+    requireEANDataLength(cut, kind);
+    setDataText(withEANCheckDigit(dataText(), kind));
+    return readDrawSettings();
+}
+
+void TForm1::E13Click() { ZarnEAN(); }
+
+void TForm1::checkEAN() { setDataText(withEANCheckDigit(dataText(), EANKind::EAN13)); }
+
+void TForm1::ZarnEAN() {
+    const DrawSettings settings = completeEANField(EANKind::EAN13);
     // "ja" makes room for the leading digit, "nein" hides the digits; as
     // exactly one of the two is checked, both say the same.
     showSymbol(encodeEAN13(dataText(), settings, RadioButton9->isChecked(), !RadioButton13->isChecked()),
@@ -36,19 +46,10 @@ void TForm1::ZarnEAN() {
 
 void TForm1::E8Click() { ZarnEAN8(); }
 
-void TForm1::checkEAN8() {
-    const Text data = dataText();
-    setDataText(withCheckDigit(TextView(data).substr(0, eanDataLength(EANKind::EAN8))));
-}
+void TForm1::checkEAN8() { setDataText(withEANCheckDigit(dataText(), EANKind::EAN8)); }
 
 void TForm1::ZarnEAN8() {
-    GroupBox1->setEnabled(false);
-    const Text data = dataText();
-    const Text cut = cutToEANData(data, EANKind::EAN8);
-    if (cut != data) setDataText(cut);
-    requireEANDataLength(cut, EANKind::EAN8);
-    checkEAN8();
-    const DrawSettings settings = readDrawSettings();
+    const DrawSettings settings = completeEANField(EANKind::EAN8);
     showSymbol(encodeEAN8(dataText(), settings, !RadioButton13->isChecked()), settings);
     // The user goes on typing the next number.
     Edit1->setFocus();

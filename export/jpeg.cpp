@@ -1,36 +1,17 @@
 #include "export/jpeg.h"
 
 #include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "export/bmp1.h"
+#include "export/jpeg_error.h"
 #include "render/errors.h"
 
 namespace tarvel {
 
 namespace {
-
-// libjpeg reports a fatal error by calling error_exit, which by default ends
-// the process. Here it jumps back to the compressor instead; only C frames
-// of libjpeg lie in between, so no C++ object is skipped.
-struct ErrorJump {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void jumpOnError(j_common_ptr cinfo) {
-    auto* error = reinterpret_cast<ErrorJump*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, error->message);
-    std::longjmp(error->jump, 1);
-}
-
-void keepQuiet(j_common_ptr) {}
 
 // The compressed bytes as jpeg_mem_dest hands them over; libjpeg allocates
 // the buffer with malloc and leaves freeing it to the caller.
@@ -45,9 +26,7 @@ struct MemoryOutput {
 bool compress(const QImage& mono, const std::vector<QRgb>& palette, std::vector<JSAMPLE>& row,
               MemoryOutput& output, ErrorJump& error) {
     jpeg_compress_struct cinfo;
-    cinfo.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = jumpOnError;
-    error.manager.output_message = keepQuiet;
+    cinfo.err = error.install();
     if (setjmp(error.jump)) {
         jpeg_destroy_compress(&cinfo);
         return false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "export/bmp1.h"
+#include "tests/export/pattern.h"
 
 using namespace tarvel;
 
@@ -15,12 +16,7 @@ namespace {
 // Black where (7x + 3y) % 5 == 0: no two rows or columns alike, so any
 // mix-up of rows, columns or bit order shows.
 QImage pattern(int width, int height) {
-    QImage img(width, height, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if ((7 * x + 3 * y) % 5 == 0) img.setPixel(x, y, qRgb(0, 0, 0));
-    return img;
+    return testsupport::blackWhere(width, height, [](int x, int y) { return (7 * x + 3 * y) % 5 == 0; });
 }
 
 quint32 u32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }

@@ -1,27 +1,14 @@
 #include "tests/export/jpeg_reader.h"
 
 #include <csetjmp>
-#include <cstdio>
 
-#include <jpeglib.h>
+#include "export/jpeg_error.h"
 
 namespace testsupport {
 
 namespace {
 
-struct ErrorJump {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-[[noreturn]] void jumpOnError(j_common_ptr cinfo) {
-    auto* e = reinterpret_cast<ErrorJump*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, e->message);
-    std::longjmp(e->jump, 1);
-}
-
-void keepQuiet(j_common_ptr) {}
+using tarvel::ErrorJump;
 
 // The marker codes from SOI up to the first SOS, read from the bytes.
 std::vector<int> markersBeforeScan(const QByteArray& bytes) {
@@ -39,30 +26,14 @@ std::vector<int> markersBeforeScan(const QByteArray& bytes) {
     return markers;
 }
 
-bool readSize(const QByteArray& bytes, JpegInfo& info, ErrorJump& error) {
-    jpeg_decompress_struct cinfo;
-    cinfo.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = jumpOnError;
-    error.manager.output_message = keepQuiet;
-    if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    info.width = static_cast<int>(cinfo.image_width);
-    info.height = static_cast<int>(cinfo.image_height);
-    jpeg_destroy_decompress(&cinfo);
-    return true;
-}
+// How far one pass over the bytes goes: the size from the header only, or
+// the header's tables and the pixels too, into an image of that size made
+// beforehand.
+enum class Pass { Size, Pixels };
 
-bool decode(const QByteArray& bytes, JpegInfo& info, ErrorJump& error) {
+bool readPass(const QByteArray& bytes, JpegInfo& info, ErrorJump& error, Pass pass) {
     jpeg_decompress_struct cinfo;
-    cinfo.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = jumpOnError;
-    error.manager.output_message = keepQuiet;
+    cinfo.err = error.install();
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
@@ -73,6 +44,10 @@ bool decode(const QByteArray& bytes, JpegInfo& info, ErrorJump& error) {
     jpeg_read_header(&cinfo, TRUE);
     info.width = static_cast<int>(cinfo.image_width);
     info.height = static_cast<int>(cinfo.image_height);
+    if (pass == Pass::Size) {
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
     info.components = cinfo.num_components;
     info.jfif = cinfo.saw_JFIF_marker;
     info.progressive = cinfo.progressive_mode;
@@ -104,12 +79,12 @@ JpegInfo readJpeg(const QByteArray& bytes) {
     // created between setjmp and a jump back to it: a first pass reads the
     // size from the header only.
     ErrorJump error{};
-    if (!readSize(bytes, info, error)) {
+    if (!readPass(bytes, info, error, Pass::Size)) {
         info.error = error.message;
         return info;
     }
     info.image = QImage(info.width, info.height, QImage::Format_RGB888);
-    info.valid = decode(bytes, info, error);
+    info.valid = readPass(bytes, info, error, Pass::Pixels);
     if (!info.valid) info.error = error.message;
     return info;
 }

@@ -5,18 +5,14 @@
 
 #include "export/bmp1.h"
 #include "export/rotate.h"
+#include "tests/export/pattern.h"
 
 using namespace tarvel;
 
 namespace {
 
 QImage asymmetric(int width, int height) {
-    QImage img(width, height, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if ((x * x + 3 * y) % 7 < 3) img.setPixel(x, y, qRgb(0, 0, 0));
-    return img;
+    return testsupport::blackWhere(width, height, [](int x, int y) { return (x * x + 3 * y) % 7 < 3; });
 }
 
 bool black(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0; }
