@@ -28,7 +28,8 @@ DrawSettings TForm1::completeEANField(EANKind kind) {
     const Text cut = cutToEANData(data, kind);
     if (cut != data) setDataText(cut);
     requireEANDataLength(cut, kind);
-    setDataText(withEANCheckDigit(dataText(), kind));
+    if (kind == EANKind::EAN13) checkEAN();
+    else checkEAN8();
     return readDrawSettings();
 }
 
