@@ -46,5 +46,6 @@ void TForm1::Zarn128() {
     if (variant == Code128Variant::C) Code128C();
     check128();
     const DrawSettings settings = readDrawSettings();
-    showSymbol(encodeCode128(variant, dataText(), settings), settings);
+    // What check128 stored is what is drawn.
+    showSymbol(drawCode128(variant, C128Text, dataText(), settings), settings);
 }

@@ -116,10 +116,11 @@ Text code128SymbolText(Code128Variant variant, TextView values) {
     return text;
 }
 
-Symbol encodeCode128(Code128Variant variant, TextView data, const DrawSettings& s) {
-    const Text shown = variant == Code128Variant::C ? completeCode128C(data) : Text(data);
-    const Text symbolText =
-        code128SymbolText(variant, variant == Code128Variant::C ? code128Pairs(shown) : shown);
+Symbol drawCode128(Code128Variant variant, TextView symbolText, TextView shown, const DrawSettings& s) {
+    // Start and stop are added here; anything else that is no symbol value
+    // would look a pattern up outside the table.
+    for (char32_t c : symbolText)
+        if (c < 32 || c >= 32 + static_cast<char32_t>(kC128StartA)) refuse(variant, c);
 
     // The symbol text holds every character but start and stop: 11 modules
     // each, plus start (11) and stop (13).
@@ -134,6 +135,13 @@ Symbol encodeCode128(Code128Variant variant, TextView data, const DrawSettings& 
     b.widthPattern(C128Patterns[kC128Stop], s.barHeight);
 
     return b.build(width, height, textLine(s, shown));
+}
+
+Symbol encodeCode128(Code128Variant variant, TextView data, const DrawSettings& s) {
+    const Text shown = variant == Code128Variant::C ? completeCode128C(data) : Text(data);
+    const Text symbolText =
+        code128SymbolText(variant, variant == Code128Variant::C ? code128Pairs(shown) : shown);
+    return drawCode128(variant, symbolText, shown, s);
 }
 
 }  // namespace tarvel

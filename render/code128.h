@@ -69,6 +69,11 @@ int code128CheckValue(int startValue, TextView values);
 // outside the 107 patterns is ever looked up.
 Text code128SymbolText(Code128Variant variant, TextView values);
 
+// The drawing of a symbol text as code128SymbolText makes it: start,
+// symbol characters, stop, and the text line showing `shown`. A character
+// that is no symbol value below the start characters is refused.
+Symbol drawCode128(Code128Variant variant, TextView symbolText, TextView shown, const DrawSettings& settings);
+
 // The whole drawing: start, symbol characters, stop, the text line showing
 // the data. Subset C data is completed as by completeCode128C, and the text
 // line shows the completed digits. Picture width is
