@@ -1,9 +1,9 @@
 #include "export/bmp1.h"
 
-#include <QtEndian>
-
 #include <cstring>
 #include <new>
+
+#include "export/bytes.h"
 
 namespace tarvel {
 
@@ -14,18 +14,6 @@ constexpr QRgb kWhite = qRgb(255, 255, 255);
 constexpr int kInfoHeaderSize = 40;
 constexpr int kColourTableSize = 2 * 4;
 constexpr int kFileHeaderSize = 14;
-
-void put16(QByteArray& out, quint16 v) {
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-
-void put32(QByteArray& out, quint32 v) {
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
 
 bool isMonoBlackWhite(const QImage& image) {
     return image.format() == QImage::Format_Mono && image.colorCount() == 2 &&

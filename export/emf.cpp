@@ -1,13 +1,13 @@
 #include "export/emf.h"
 
 #include <QScreen>
-#include <QtEndian>
 
 #include <cmath>
 #include <cstring>
 #include <new>
 
 #include "export/bmp1.h"
+#include "export/bytes.h"
 
 namespace tarvel {
 
@@ -22,12 +22,6 @@ constexpr int kBitBltFixedSize = 100;
 constexpr int kEofSize = 20;
 
 constexpr long long kMicrometresPerInch = 25400;
-
-void put32(QByteArray& out, quint32 v) {
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
 
 void putInt(QByteArray& out, long long v) { put32(out, static_cast<quint32>(static_cast<qint32>(v))); }
 

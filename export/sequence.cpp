@@ -32,9 +32,11 @@ std::vector<ExportFile> exportFiles(const QImage& picture, const MetafileReferen
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
         throw InputRejected("Es ist kein Barcode zum Kopieren und Speichern da; "
                             "es wurde nichts gespeichert.");
+    // Every file is made from the one 1-bit form of the picture.
+    const QImage mono = createmono(picture);
     std::vector<ExportFile> files;
-    files.push_back({QStringLiteral("Bar.bmp"), monoBmpBytes(picture)});
-    for (ExportFile& f : convertMeta(picture, reference)) files.push_back(std::move(f));
+    files.push_back({QStringLiteral("Bar.bmp"), monoBmpBytes(mono)});
+    for (ExportFile& f : convertMeta(mono, reference)) files.push_back(std::move(f));
     return files;
 }
 
