@@ -17,7 +17,7 @@ namespace {
 
 // The data digits of the field followed by their check digit.
 Text withEANCheckDigit(TextView data, EANKind kind) {
-    return withCheckDigit(data.substr(0, eanDataLength(kind)));
+    return withCheckDigit(cutToEANData(data, kind));
 }
 
 }  // namespace
