@@ -1,0 +1,83 @@
+#pragma once
+// The drawing core: one request in (symbology, data text, settings), one
+// outcome out. Every rule of a drawing lives behind this call, once: the
+// order in which each symbology completes and checks its data, which step
+// of the completion is kept when a later step refuses, the checks of every
+// setting, and the limits of the picture. The window, the command line, the
+// tests, the benchmarks and the fuzz targets all draw through it.
+//
+// Plain C++20, no Qt.
+
+#include <optional>
+#include <string>
+
+#include "core/symbol.h"
+#include "core/text.h"
+
+namespace tarvel {
+
+enum class Symbology {
+    Code39,
+    Interleaved2of5,
+    EAN13,
+    EAN8,
+    Code128A,
+    Code128B,
+    Code128C,
+    Code128GS1,  // Start B followed by FNC1
+};
+
+// Ranges of the settings. A request outside them is refused with a message
+// that names the setting and its range.
+inline constexpr int kMinFactor = 1, kMaxFactor = 3;
+inline constexpr int kMinQuietZone = 0, kMaxQuietZone = 999;
+inline constexpr int kMinTextSize = 0, kMaxTextSize = 500;
+inline constexpr int kMinBarHeight = 0, kMaxBarHeight = 32767;
+
+// A picture is refused when a side exceeds kMaxPictureSide or its area
+// exceeds kMaxPictureArea pixels; the message says which input makes it too
+// large (the data's length, the bar height, the text size or the quiet zone).
+inline constexpr long long kMaxPictureArea = 1LL << 26;
+
+struct DrawRequest {
+    Symbology symbology = Symbology::Code39;
+    Text data;                 // the data field's text, as typed
+    // The bar height as the bar-height field holds it; read as an integer
+    // (strToInt's rules and message) at the step where the drawing needs
+    // it, so that completion steps before it stay done when it is no
+    // integer. Front ends that hold a number pass its decimal text.
+    Text barHeight = U"50";
+    int factor = 1;            // module width in pixels
+    int quietZone = 1;         // white margin left and right, in pixels
+    int textSize = 8;          // point size of the text line, 0 for none
+    bool ratio12 = false;      // wide elements of 2 modules instead of 3
+    // EAN only: the human-readable digits (and, for EAN-13, the room for the
+    // leading digit left of the symbol).
+    bool eanDigits = true;
+};
+
+enum class RefusalKind {
+    Error,    // shown in the error box (e.g. a text that is no integer)
+    Warning,  // shown in the warning box "Warnung" (input a drawing cannot use)
+};
+
+struct Refusal {
+    RefusalKind kind;
+    std::string message;  // German, UTF-8, without an added full stop
+};
+
+struct DrawOutcome {
+    // The data text as the data field must show it afterwards: the
+    // completed text after a drawing, and after a refusal the text as far
+    // as it was completed before the refusing step.
+    Text data;
+    std::optional<Symbol> symbol;    // set when the drawing succeeded
+    std::optional<Refusal> refusal;  // set when it was refused
+    int barHeight = 0;               // the bar height read (valid with a symbol)
+};
+
+// Never throws for bad input: every refusal comes back in the outcome.
+// (std::bad_alloc may still escape.)
+DrawOutcome draw(const DrawRequest& request);
+
+}  // namespace tarvel
