@@ -1,8 +1,9 @@
 # make run  - install what is missing, build, start Tarvel
 # make test - install what is missing, build, run every test
+# make bench-batch - tarvel-cli's batch mode against zint's
 BUILD_DIR := build
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench bench-batch clean
 
 all: build
 
@@ -23,6 +24,10 @@ test: build
 
 bench: build
 	$(BUILD_DIR)/tarvel_bench
+
+# tarvel-cli's batch mode against zint's, side by side
+bench-batch: build
+	bash bench/batch_vs_zint.sh $(BUILD_DIR)/tarvel-cli
 
 clean:
 	rm -rf $(BUILD_DIR)

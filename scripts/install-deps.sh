@@ -10,7 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   libzxing-dev
-  emf2svg
+  emf2svg librsvg2-bin   # tests only: independent readers of the EMF and SVG files
+  zint                   # bench only: the peer of `make bench-batch`
   xvfb xauth
 )
 

@@ -1,0 +1,240 @@
+#include "cli/command_line.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <algorithm>
+
+namespace tarvel::cli {
+
+namespace {
+
+struct SymbologyName {
+    const char* name;
+    Symbology symbology;
+};
+
+constexpr SymbologyName kSymbologies[] = {
+    {"code39", Symbology::Code39},       {"i25", Symbology::Interleaved2of5},
+    {"ean13", Symbology::EAN13},         {"ean8", Symbology::EAN8},
+    {"code128a", Symbology::Code128A},   {"code128b", Symbology::Code128B},
+    {"code128c", Symbology::Code128C},   {"code128-gs1", Symbology::Code128GS1},
+};
+
+QString symbologyNames() {
+    QStringList names;
+    for (const SymbologyName& s : kSymbologies) names << QString::fromLatin1(s.name);
+    return names.join(QStringLiteral(", "));
+}
+
+QString allFormatNames() {
+    QStringList names;
+    for (Format f : kAllFormats) names << formatName(f);
+    return names.join(u',');
+}
+
+QString windowFormatNames() {
+    QStringList names;
+    for (Format f : kWindowFormats) names << formatName(f);
+    return names.join(u',');
+}
+
+// The reason a run cannot start; becomes exit code 2.
+struct UsageError {
+    QString message;
+};
+
+int integerOption(const QCommandLineParser& parser, const QString& name, int min, int max) {
+    const QString text = parser.value(name);
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    if (!ok)
+        throw UsageError{QStringLiteral("--%1: »%2« ist keine ganze Zahl (erlaubt: %3 bis %4)")
+                             .arg(name, text).arg(min).arg(max)};
+    if (value < min || value > max)
+        throw UsageError{QStringLiteral("--%1: %2 liegt nicht im erlaubten Bereich %3 bis %4")
+                             .arg(name).arg(value).arg(min).arg(max)};
+    return value;
+}
+
+std::vector<Format> formatList(const QString& text) {
+    std::vector<Format> wanted;
+    for (const QString& part : text.split(u',')) {
+        const std::optional<Format> f = formatFromName(part.trimmed());
+        if (!f)
+            throw UsageError{QStringLiteral("--formats: unbekanntes Format »%1« (erlaubt: %2)")
+                                 .arg(part, allFormatNames())};
+        wanted.push_back(*f);
+    }
+    // Always the window's order, each format once, whatever order was typed.
+    std::vector<Format> ordered;
+    for (Format f : kAllFormats)
+        if (std::find(wanted.begin(), wanted.end(), f) != wanted.end()) ordered.push_back(f);
+    return ordered;
+}
+
+QString helpText(const QCommandLineParser& parser) {
+    QString text = parser.helpText();
+    text.replace(QLatin1String("Usage:"), QLatin1String("Aufruf:"));
+    text.replace(QLatin1String("Options:"), QLatin1String("Optionen:"));
+    text.replace(QLatin1String("[options]"), QLatin1String("[Optionen]"));
+    return text;
+}
+
+Invocation invocationFrom(const QCommandLineParser& parser) {
+    if (!parser.positionalArguments().isEmpty())
+        throw UsageError{QStringLiteral("Unerwartetes Argument »%1«; die Daten gehören hinter --data")
+                             .arg(parser.positionalArguments().first())};
+    Invocation run;
+    DrawRequest& r = run.request;
+
+    const QString symbology = parser.value(QStringLiteral("symbology"));
+    const auto known = std::find_if(std::begin(kSymbologies), std::end(kSymbologies),
+                                    [&](const SymbologyName& s) { return symbology == QLatin1String(s.name); });
+    if (known == std::end(kSymbologies))
+        throw UsageError{QStringLiteral("--symbology: unbekannte Symbologie »%1« (erlaubt: %2)")
+                             .arg(symbology, symbologyNames())};
+    r.symbology = known->symbology;
+
+    const int barHeight = integerOption(parser, QStringLiteral("bar-height"), kMinBarHeight, kMaxBarHeight);
+    r.barHeight = QString::number(barHeight).toStdU32String();
+    r.factor = integerOption(parser, QStringLiteral("factor"), kMinFactor, kMaxFactor);
+    r.quietZone = integerOption(parser, QStringLiteral("quiet-zone"), kMinQuietZone, kMaxQuietZone);
+    r.textSize = integerOption(parser, QStringLiteral("text-size"), kMinTextSize, kMaxTextSize);
+    // As the window's "ja" and "nein": EAN digits are on exactly when there
+    // is a text size.
+    r.eanDigits = r.textSize > 0;
+
+    const QString ratio = parser.value(QStringLiteral("ratio"));
+    if (ratio == QLatin1String("1:2")) r.ratio12 = true;
+    else if (ratio != QLatin1String("1:3"))
+        throw UsageError{QStringLiteral("--ratio: »%1« ist kein Verhältnis (erlaubt: 1:3 oder 1:2)").arg(ratio)};
+
+    run.outDirectory = parser.value(QStringLiteral("out"));
+    if (run.outDirectory.isEmpty()) throw UsageError{QStringLiteral("--out: das Verzeichnis fehlt")};
+    run.formats = formatList(parser.value(QStringLiteral("formats")));
+    run.toStdout = parser.isSet(QStringLiteral("stdout"));
+
+    const bool hasData = parser.isSet(QStringLiteral("data"));
+    const bool hasBatch = parser.isSet(QStringLiteral("batch"));
+    if (hasData && hasBatch) throw UsageError{QStringLiteral("--data und --batch schließen einander aus")};
+    if (!hasData && !hasBatch) throw UsageError{QStringLiteral("Es fehlt --data TEXT oder --batch DATEI")};
+    if (hasData) r.data = parser.value(QStringLiteral("data")).toStdU32String();
+    if (hasBatch) {
+        run.batchFile = parser.value(QStringLiteral("batch"));
+        if (run.batchFile->isEmpty()) throw UsageError{QStringLiteral("--batch: die Datei fehlt (oder - für die Standardeingabe)")};
+    }
+    if (parser.isSet(QStringLiteral("column"))) {
+        if (!hasBatch) throw UsageError{QStringLiteral("--column gilt nur mit --batch")};
+        run.column = integerOption(parser, QStringLiteral("column"), 1, 100000);
+    }
+    if (parser.isSet(QStringLiteral("separator"))) {
+        const QString sep = parser.value(QStringLiteral("separator"));
+        if (!parser.isSet(QStringLiteral("column"))) throw UsageError{QStringLiteral("--separator gilt nur mit --column")};
+        if (sep.size() != 1 || sep == QLatin1String("\"") || sep.at(0).unicode() == '\n' || sep.at(0).unicode() == '\r')
+            throw UsageError{QStringLiteral("--separator: »%1« ist kein einzelnes Trennzeichen").arg(sep)};
+        run.separator = sep.at(0);
+    }
+    if (run.toStdout) {
+        if (hasBatch) throw UsageError{QStringLiteral("--stdout gilt nur ohne --batch")};
+        if (run.formats.size() != 1)
+            throw UsageError{QStringLiteral("--stdout schreibt genau ein Format; --formats muss eines nennen (z. B. --formats png)")};
+    }
+    if (parser.isSet(QStringLiteral("name"))) {
+        QString error;
+        run.name = NameTemplate::parse(parser.value(QStringLiteral("name")), &error);
+        if (!run.name) throw UsageError{error};
+    }
+    return run;
+}
+
+}  // namespace
+
+Parsed parseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Zeichnet Strichcodes wie das Tarvel-Fenster und schreibt sie als Dateien: "
+                       "einen mit --data, viele mit --batch (eine Zeile je Strichcode)."));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Zeigt diese Hilfe."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Zeigt die Version."));
+    const auto withValue = [](const char* name, const QString& description, const char* valueName,
+                              const QString& defaultValue = {}) {
+        QCommandLineOption o(QString::fromLatin1(name), description, QString::fromLatin1(valueName));
+        if (!defaultValue.isEmpty()) o.setDefaultValue(defaultValue);
+        return o;
+    };
+    parser.addOptions({
+        help,
+        version,
+        withValue("symbology", QStringLiteral("Symbologie: %1 (Vorgabe: code39).").arg(symbologyNames()), "NAME",
+                  QStringLiteral("code39")),
+        withValue("data", QStringLiteral("Die Daten eines Strichcodes (ohne Vorgabe; oder --batch)."), "TEXT"),
+        withValue("bar-height", QStringLiteral("Balkenhöhe in Pixeln, %1 bis %2 (Vorgabe: 50).").arg(kMinBarHeight).arg(kMaxBarHeight),
+                  "N", QStringLiteral("50")),
+        withValue("factor", QStringLiteral("Faktor (Modulbreite in Pixeln), %1 bis %2 (Vorgabe: 1).").arg(kMinFactor).arg(kMaxFactor),
+                  "N", QStringLiteral("1")),
+        withValue("ratio", QStringLiteral("Verhältnis schmal zu breit, 1:3 oder 1:2 (Vorgabe: 1:3); "
+                                          "nur für Code 39 und 2/5 Interleaved."),
+                  "V", QStringLiteral("1:3")),
+        withValue("quiet-zone", QStringLiteral("Ruhezone links und rechts in Pixeln, %1 bis %2 (Vorgabe: 1).")
+                                    .arg(kMinQuietZone).arg(kMaxQuietZone),
+                  "N", QStringLiteral("1")),
+        withValue("text-size", QStringLiteral("Textgröße in Punkt, %1 bis %2, 0 ohne Textzeile (Vorgabe: 8); "
+                                              "bei EAN schaltet sie die Ziffern ein oder aus wie »ja«/»nein«.")
+                                   .arg(kMinTextSize).arg(kMaxTextSize),
+                  "N", QStringLiteral("8")),
+        withValue("out", QStringLiteral("Zielverzeichnis, wird bei Bedarf angelegt (Vorgabe: das aktuelle Verzeichnis)."),
+                  "DIR", QStringLiteral(".")),
+        withValue("formats", QStringLiteral("Formate, durch Komma getrennt, aus %1 (Vorgabe: %2, die Dateien des Fensters).")
+                                 .arg(allFormatNames(), windowFormatNames()),
+                  "LISTE", windowFormatNames()),
+        QCommandLineOption(QStringLiteral("stdout"),
+                           QStringLiteral("Schreibt das eine Format von --formats auf die Standardausgabe statt in eine Datei "
+                                          "(Vorgabe: aus).")),
+        withValue("batch", QStringLiteral("Liest die Daten zeilenweise aus DATEI, - für die Standardeingabe (UTF-8); "
+                                          "die Dateien jeder Zeile landen in DIR/NNNNNN/ (Zeilennummer) (ohne Vorgabe)."),
+                  "DATEI"),
+        withValue("column", QStringLiteral("Nimmt aus jeder Zeile die Spalte N einer CSV-Datei, gezählt ab 1 "
+                                           "(Vorgabe: die ganze Zeile)."),
+                  "N"),
+        withValue("separator", QStringLiteral("Trennzeichen der CSV-Spalten für --column (Vorgabe: ,)."), "ZEICHEN"),
+        withValue("name", QStringLiteral("Dateinamen statt Bar bzw. NNNNNN/Bar: Vorlage mit {n} (Zeilennummer) und "
+                                         "{data} (Daten, für Dateinamen bereinigt), z. B. '{n}-{data}'; "
+                                         "die Dateien landen dann direkt in DIR (Vorgabe: Bar)."),
+                  "VORLAGE"),
+    });
+
+    Parsed out;
+    if (!parser.parse(arguments)) {
+        out.exitCode = kExitUsage;
+        if (!parser.unknownOptionNames().isEmpty()) {
+            const QString name = parser.unknownOptionNames().first();
+            out.message = QStringLiteral("Unbekannte Option »%1%2«").arg(name.size() == 1 ? "-" : "--", name);
+        } else {
+            // The parser's only other complaint is an option without its value.
+            QString text = parser.errorText();
+            text.replace(QLatin1String("Missing value after"), QLatin1String("Es fehlt der Wert nach"));
+            out.message = text;
+        }
+        out.message += QStringLiteral("\nMehr mit --help.");
+        return out;
+    }
+    if (parser.isSet(help)) {
+        out.message = helpText(parser);
+        return out;
+    }
+    if (parser.isSet(version)) {
+        out.message = QStringLiteral("tarvel-cli %1\n").arg(QStringLiteral(TARVEL_VERSION));
+        return out;
+    }
+    try {
+        out.invocation = invocationFrom(parser);
+    } catch (const UsageError& e) {
+        out.exitCode = kExitUsage;
+        out.message = e.message + QStringLiteral("\nMehr mit --help.");
+    }
+    return out;
+}
+
+}  // namespace tarvel::cli

@@ -1,0 +1,44 @@
+#pragma once
+// The command line of tarvel-cli: the window's drawing settings as options,
+// the formats to write, and either one data text or a batch file. Every
+// value is checked here, before anything is drawn or written; a wrong one
+// is a usage error that names the option and what it accepts.
+
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+#include "cli/output_files.h"
+#include "core/drawing.h"
+
+namespace tarvel::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitRefused = 1;      // data refused or a file not written
+inline constexpr int kExitUsage = 2;        // the command line itself is wrong
+inline constexpr int kExitInterrupted = 130;
+
+struct Invocation {
+    DrawRequest request;        // symbology and settings; data in single mode
+    QString outDirectory = QStringLiteral(".");
+    std::vector<Format> formats;
+    bool toStdout = false;
+    std::optional<QString> batchFile;  // "-" for standard input
+    int column = 0;                    // CSV column counted from 1, 0 for the whole line
+    QChar separator = u',';
+    std::optional<NameTemplate> name;
+};
+
+// What the command line asks for: a run, or a text to print and an exit
+// code (help, version, usage error).
+struct Parsed {
+    std::optional<Invocation> invocation;
+    QString message;        // help and version go to standard output, errors to standard error
+    int exitCode = kExitOk;
+};
+
+Parsed parseCommandLine(const QStringList& arguments);
+
+}  // namespace tarvel::cli

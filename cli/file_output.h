@@ -1,0 +1,20 @@
+#pragma once
+// Where the files of a drawing go: replaced atomically, never through a
+// link, and brought to the disk once per run rather than once per file.
+
+#include <vector>
+
+#include <QString>
+
+#include "export/sequence.h"
+
+namespace tarvel::cli {
+
+// Writes the files into the directory without flushing; throws ConvertError
+// naming the file that failed.
+void writeFiles(const QString& directory, const std::vector<ExportFile>& files);
+
+// One flush of everything written below the directory; throws ConvertError.
+void flushWritten(const QString& directory);
+
+}  // namespace tarvel::cli

@@ -1,0 +1,127 @@
+#include "cli/output_files.h"
+
+#include <QBuffer>
+
+#include "export/bmp1.h"
+#include "export/jpeg.h"
+#include "export/rotate.h"
+#include "export/svg.h"
+#include "render/errors.h"
+#include "render/painter.h"
+
+namespace tarvel::cli {
+
+namespace {
+
+struct FormatInfo {
+    Format format;
+    const char* name;
+    const char* ending;
+};
+
+constexpr FormatInfo kFormatInfo[] = {
+    {Format::Bmp, "bmp", ".bmp"},     {Format::Bmp90, "bmp90", "-90.bmp"}, {Format::Bmp180, "bmp180", "-180.bmp"},
+    {Format::Jpeg, "jpeg", ".jpeg"},  {Format::Emf, "emf", ".emf"},        {Format::Png, "png", ".png"},
+    {Format::Svg, "svg", ".svg"},
+};
+
+const FormatInfo& info(Format format) { return kFormatInfo[static_cast<int>(format)]; }
+
+// Room kept for the longest ending and the writer's temporary suffix within
+// the 255 bytes most file systems allow for a name.
+constexpr qsizetype kMaxStemBytes = 200;
+
+QByteArray pngBytes(const QImage& mono) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!mono.save(&buffer, "PNG")) throw ConvertError("PNG kann nicht erzeugt werden");
+    return bytes;
+}
+
+bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control; }
+
+}  // namespace
+
+QString formatName(Format format) { return QString::fromLatin1(info(format).name); }
+
+QString fileEnding(Format format) { return QString::fromLatin1(info(format).ending); }
+
+std::optional<Format> formatFromName(const QString& name) {
+    for (const FormatInfo& i : kFormatInfo)
+        if (name == QLatin1String(i.name)) return i.format;
+    return std::nullopt;
+}
+
+std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& request) {
+    QImage mono;
+    for (Format f : request.formats)
+        if (f != Format::Svg) {
+            mono = createmono(paintSymbol(symbol, kDpi));
+            break;
+        }
+    std::vector<ExportFile> files;
+    files.reserve(request.formats.size());
+    for (Format f : request.formats) {
+        QByteArray bytes;
+        switch (f) {
+        case Format::Bmp: bytes = monoBmpBytes(mono); break;
+        case Format::Bmp90: bytes = monoBmpBytes(turnCounterClockwise(mono)); break;
+        case Format::Bmp180: bytes = monoBmpBytes(turnClockwise(mono)); break;
+        case Format::Jpeg: bytes = jpegBytes(mono); break;
+        case Format::Emf: bytes = emfBytes(mono, request.reference); break;
+        case Format::Png: bytes = pngBytes(mono); break;
+        case Format::Svg: bytes = svgBytes(symbol, kDpi); break;
+        }
+        files.push_back({request.stem + fileEnding(f), std::move(bytes)});
+    }
+    return files;
+}
+
+std::optional<NameTemplate> NameTemplate::parse(const QString& text, QString* error) {
+    // The literal parts must already be a safe name on their own; the
+    // fields are checked when they are filled in.
+    QString literal = text;
+    literal.replace(QLatin1String("{n}"), QLatin1String("1")).replace(QLatin1String("{data}"), QLatin1String("x"));
+    if (literal.contains(u'{') || literal.contains(u'}')) {
+        *error = QStringLiteral("--name kennt nur die Felder {n} und {data}: %1").arg(text);
+        return std::nullopt;
+    }
+    if (!stemIsSafe(literal)) {
+        *error = QStringLiteral("--name muss einen Dateinamen ohne Pfad ergeben (kein /, kein \\, "
+                                "kein Punkt am Anfang, keine Steuerzeichen, höchstens %1 Bytes): %2")
+                     .arg(kMaxStemBytes)
+                     .arg(text);
+        return std::nullopt;
+    }
+    NameTemplate t;
+    t.text_ = text;
+    return t;
+}
+
+QString NameTemplate::stem(long long lineNumber, const QString& data) const {
+    QString out = text_;
+    out.replace(QLatin1String("{n}"), QString::number(lineNumber));
+    out.replace(QLatin1String("{data}"), safeForFileName(data));
+    return stemIsSafe(out) ? out : QString();
+}
+
+QString safeForFileName(const QString& data) {
+    QString out = data;
+    for (QChar& c : out)
+        if (c == u'/' || c == u'\\' || isControl(c)) c = u'_';
+    for (QChar& c : out) {
+        if (c != u'.') break;
+        c = u'_';
+    }
+    return out;
+}
+
+bool stemIsSafe(const QString& stem) {
+    if (stem.isEmpty() || stem.startsWith(u'.') || stem.toUtf8().size() > kMaxStemBytes) return false;
+    for (QChar c : stem)
+        if (c == u'/' || c == u'\\' || isControl(c)) return false;
+    return true;
+}
+
+}  // namespace tarvel::cli

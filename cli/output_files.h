@@ -1,0 +1,72 @@
+#pragma once
+// The files of one drawing: which formats, under which names, and their
+// bytes, made by the same writers the window's export uses.
+
+#include <optional>
+#include <vector>
+
+#include <QImage>
+#include <QString>
+
+#include "core/symbol.h"
+#include "export/emf.h"
+#include "export/sequence.h"
+
+namespace tarvel::cli {
+
+// In the order the files are written: the window's five first.
+enum class Format { Bmp, Bmp90, Bmp180, Jpeg, Emf, Png, Svg };
+
+inline constexpr Format kAllFormats[] = {Format::Bmp,  Format::Bmp90, Format::Bmp180, Format::Jpeg,
+                                         Format::Emf,  Format::Png,   Format::Svg};
+inline constexpr Format kWindowFormats[] = {Format::Bmp, Format::Bmp90, Format::Bmp180, Format::Jpeg,
+                                            Format::Emf};
+
+// The name on the command line ("bmp90") and the ending of the file
+// ("-90.bmp"), so that the stem "Bar" gives the window's names.
+QString formatName(Format format);
+QString fileEnding(Format format);
+std::optional<Format> formatFromName(const QString& name);
+
+// The resolution text is drawn at: that of a screen at 96 dots per inch,
+// the window's resolution on an ordinary desktop.
+inline constexpr int kDpi = 96;
+
+// The stem the window uses.
+inline const QString kWindowStem = QStringLiteral("Bar");
+
+// Everything a drawing needs to become files.
+struct FileRequest {
+    std::vector<Format> formats;  // in kAllFormats order, no repeats
+    QString stem;
+    MetafileReference reference;
+};
+
+// The bytes of every requested format of one drawing.
+std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& request);
+
+// A --name template: literal text with the fields {n} (the line number) and
+// {data} (the line's text made safe for a file name).
+class NameTemplate {
+public:
+    // Empty optional with a German reason in *error when the template
+    // itself could name something outside the output directory.
+    static std::optional<NameTemplate> parse(const QString& text, QString* error);
+
+    // The stem for one line; empty when none can be made (see stemIsSafe).
+    QString stem(long long lineNumber, const QString& data) const;
+
+private:
+    QString text_;
+};
+
+// {data} made safe for a file name: path separators and control characters
+// become "_", and so do leading dots.
+QString safeForFileName(const QString& data);
+
+// A stem names a plain file inside the output directory: not empty, no path
+// separator, no control character, no leading dot, and short enough for
+// every file system's name limit once the longest ending is added.
+bool stemIsSafe(const QString& stem);
+
+}  // namespace tarvel::cli

@@ -1,0 +1,73 @@
+#include "export/svg.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+
+#include "render/painter.h"
+
+namespace tarvel {
+
+namespace {
+
+// XML 1.0 has no place for most control characters, not even as character
+// references; they are shown by their Unicode control pictures, the way a
+// reader of the printed label would want to see them.
+void appendXmlText(QByteArray& out, TextView text) {
+    for (char32_t c : text) {
+        switch (c) {
+        case U'&': out += "&amp;"; continue;
+        case U'<': out += "&lt;"; continue;
+        case U'>': out += "&gt;"; continue;
+        case U'"': out += "&quot;"; continue;
+        default: break;
+        }
+        if (c < 0x20) c = 0x2400 + c;
+        else if (c == 0x7F) c = 0x2421;
+        else if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF) c = 0xFFFD;
+        out += QString::fromUcs4(&c, 1).toUtf8();
+    }
+}
+
+QByteArray number(long long v) { return QByteArray::number(v); }
+
+}  // namespace
+
+QByteArray svgBytes(const Symbol& symbol, int dpi) {
+    const QByteArray w = number(symbol.width), h = number(symbol.height);
+    QByteArray out;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+           "\" viewBox=\"0 0 " + w + ' ' + h + "\" shape-rendering=\"crispEdges\">\n";
+    out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n";
+    out += "<g fill=\"#000\">\n";
+    for (const Bar& bar : symbol.bars) {
+        if (bar.x2 <= bar.x1 || bar.bottom <= 0) continue;
+        out += "<rect x=\"" + number(bar.x1) + "\" y=\"0\" width=\"" + number(bar.x2 - bar.x1) +
+               "\" height=\"" + number(bar.bottom) + "\"/>\n";
+    }
+    out += "</g>\n";
+    for (const TextItem& item : symbol.texts) {
+        if (item.pointSize <= 0 || item.text.empty()) continue;
+        // The cell and the baseline are measured with the painter's font, so
+        // the text stands where the picture has it.
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(pointsToPixels(item.pointSize, dpi));
+        font.setStyleStrategy(QFont::NoAntialias);
+        font.setHintingPreference(QFont::PreferFullHinting);
+        const QFontMetrics metrics(font);
+        const QString text = QString::fromUcs4(item.text.data(), static_cast<qsizetype>(item.text.size()));
+        out += "<rect x=\"" + number(item.x) + "\" y=\"" + number(item.y) + "\" width=\"" +
+               number(metrics.horizontalAdvance(text)) + "\" height=\"" +
+               number(metrics.ascent() + metrics.descent()) + "\" fill=\"#fff\"/>\n";
+        out += "<text x=\"" + number(item.x) + "\" y=\"" + number(item.y + metrics.ascent()) +
+               "\" font-family=\"Arial\" font-size=\"" + number(font.pixelSize()) +
+               "px\" fill=\"#000\" xml:space=\"preserve\">";
+        appendXmlText(out, item.text);
+        out += "</text>\n";
+    }
+    out += "</svg>\n";
+    return out;
+}
+
+}  // namespace tarvel

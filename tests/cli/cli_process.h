@@ -1,0 +1,40 @@
+#pragma once
+// Runs the real tarvel-cli binary, as a script would, and reads back what
+// it wrote.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QStringList>
+
+namespace clitest {
+
+struct CliResult {
+    int exitCode = -1;
+    QByteArray out;  // standard output
+    QByteArray err;  // standard error
+};
+
+// Starts tarvel-cli with the arguments in the directory, feeds it the
+// input on standard input and waits for it. A clean environment without a
+// display shows that none is needed.
+inline CliResult runCli(const QStringList& arguments, const QString& workingDirectory, const QByteArray& input = {}) {
+    QProcess process;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":987"));  // no such display
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral(TARVEL_CLI_PATH), arguments);
+    CliResult run;
+    if (!process.waitForStarted()) return run;
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+}  // namespace clitest
