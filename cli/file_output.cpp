@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "render/errors.h"
+#include "core/errors.h"
 
 namespace tarvel::cli {
 

@@ -6,7 +6,7 @@
 #include "export/jpeg.h"
 #include "export/rotate.h"
 #include "export/svg.h"
-#include "render/errors.h"
+#include "core/errors.h"
 #include "render/painter.h"
 
 namespace tarvel::cli {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -22,7 +23,7 @@
 #include "cli/batch_input.h"
 #include "cli/file_output.h"
 #include "core/text.h"
-#include "render/errors.h"
+#include "core/errors.h"
 
 namespace tarvel::cli {
 
@@ -37,10 +38,9 @@ void writeOut(std::FILE* stream, const QByteArray& bytes) { std::fwrite(bytes.co
 
 void say(const QString& message) { writeOut(stderr, message.toUtf8() + '\n'); }
 
-// The metafile's frame is measured on a 96-dpi reference screen, the size
-// Qt's offscreen platform reports, so that the command line and the window
-// on that platform write the same bytes.
-MetafileReference reference() { return metafileReferenceAt96Dpi(800, 600); }
+// The metafile's frame is measured on the screen of the offscreen platform
+// the command line runs on, as the window on that platform measures it.
+MetafileReference reference() { return metafileReference(QGuiApplication::primaryScreen()); }
 
 QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 

@@ -74,7 +74,19 @@ struct DrawOutcome {
     std::optional<Symbol> symbol;    // set when the drawing succeeded
     std::optional<Refusal> refusal;  // set when it was refused
     int barHeight = 0;               // the bar height read (valid with a symbol)
+    // Code 128 only, each set once its step is done, also when a later step
+    // refuses: the subset C pairs (one character of value + 32 per pair of
+    // digits), and the symbol characters between start and stop, check
+    // character last, each carried as value + 32.
+    std::optional<Text> code128Pairs;
+    std::optional<Text> code128SymbolText;
 };
+
+// The settings a symbology's drawing reads besides the factor, the quiet
+// zone and the bar height: only Code 39 and Interleaved 2 of 5 have wide
+// elements, and EAN prints its digits in sizes of its own.
+bool readsRatio(Symbology symbology);
+bool readsTextSize(Symbology symbology);
 
 // Never throws for bad input: every refusal comes back in the outcome.
 // (std::bad_alloc may still escape.)

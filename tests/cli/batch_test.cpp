@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -238,18 +237,18 @@ TEST(CliBatch, NamesStayInsideTheOutputDirectory) {
 // file that stands is complete, and the run says how far it got.
 TEST(CliBatch, InterruptLeavesOnlyCompleteFiles) {
     QTemporaryDir dir;
-    QByteArray input;
-    for (int i = 0; i < 50000; ++i) input += QByteArray::number(400000000000LL + i * 7919LL) + '\n';
+    QFile numbers(dir.path() + "/numbers.txt");
+    ASSERT_TRUE(numbers.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 50000; ++i) numbers.write(QByteArray::number(400000000000LL + i * 7919LL) + '\n');
+    numbers.close();
     QProcess process;
     process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral(TARVEL_CLI_PATH), {"--symbology", "ean13", "--batch", "-", "--out", "out",
+    process.start(QStringLiteral(TARVEL_CLI_PATH), {"--symbology", "ean13", "--batch", "numbers.txt", "--out", "out",
                                                     "--formats", "bmp,svg", "--name", "{n}"});
     ASSERT_TRUE(process.waitForStarted());
-    process.write(input);
-    process.closeWriteChannel();
     // Wait until the batch is well under way.
-    while (process.state() == QProcess::Running && entries(dir.path() + "/out").size() < 200)
-        QThread::msleep(10);
+    while (!process.waitForFinished(10) && entries(dir.path() + "/out").size() < 200) {
+    }
     ASSERT_EQ(process.state(), QProcess::Running);
     ::kill(static_cast<pid_t>(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(60000));

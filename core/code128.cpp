@@ -1,0 +1,147 @@
+#include "core/code128.h"
+
+#include <string>
+
+#include "core/errors.h"
+
+namespace tarvel {
+
+namespace {
+
+const char* variantName(Code128Variant variant) {
+    switch (variant) {
+        case Code128Variant::A: return "Code 128 A";
+        case Code128Variant::B: return "Code 128 B";
+        case Code128Variant::C: return "Code 128 C";
+        case Code128Variant::Ean: return "Code 128 EAN";
+    }
+    return "Code 128";
+}
+
+// Subset A reads the values 64..95 as the control characters NUL..US, so a
+// lower-case letter would scan as something else than the text line shows:
+// it is refused instead of being drawn.
+char32_t highestCode(Code128Variant variant) {
+    return variant == Code128Variant::A ? U'_' : char32_t{127};
+}
+
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// Control characters are invisible in a message box, so they are named by
+// their code.
+std::string describe(char32_t c) {
+    if (c < 32 || (c >= 127 && c < 160))
+        return "Das Steuerzeichen mit dem Code " + std::to_string(static_cast<unsigned long>(c));
+    return "Das Zeichen \xE2\x80\x9E" + toUtf8(Text(1, c)) + "\xE2\x80\x9C";
+}
+
+[[noreturn]] void refuse(Code128Variant variant, char32_t c) {
+    std::string allowed;
+    switch (variant) {
+        case Code128Variant::A:
+            allowed = "Erlaubt sind die Zeichen vom Leerzeichen bis \xE2\x80\x9E_\xE2\x80\x9C "
+                      "(Codes 32 bis 95), also keine Kleinbuchstaben und keine Umlaute.";
+            break;
+        case Code128Variant::B:
+        case Code128Variant::Ean:
+            allowed = "Erlaubt sind die Zeichen vom Leerzeichen bis \xE2\x80\x9E~\xE2\x80\x9C "
+                      "(Codes 32 bis 127), also keine Umlaute.";
+            break;
+        case Code128Variant::C:
+            allowed = "Erlaubt sind nur die Ziffern 0\xE2\x80\x93" "9.";
+            break;
+    }
+    throw InputRejected(describe(c) + " kann in " + variantName(variant) +
+                        " nicht dargestellt werden. " + allowed);
+}
+
+}  // namespace
+
+int code128StartValue(Code128Variant variant) {
+    switch (variant) {
+        case Code128Variant::A: return kCode128StartA;
+        case Code128Variant::C: return kCode128StartC;
+        case Code128Variant::B:
+        case Code128Variant::Ean: return kCode128StartB;
+    }
+    return kCode128StartB;
+}
+
+void requireCode128Data(Code128Variant variant, TextView data) {
+    for (char32_t c : data) {
+        const bool ok = variant == Code128Variant::C ? isDigit(c)
+                                                     : (c >= U' ' && c <= highestCode(variant));
+        if (!ok) refuse(variant, c);
+    }
+}
+
+Text completeCode128C(TextView digits) {
+    requireCode128Data(Code128Variant::C, digits);
+    Text completed(digits);
+    if (completed.size() % 2 != 0) completed += U'0';
+    return completed;
+}
+
+Text code128Pairs(TextView digits) {
+    const Text completed = completeCode128C(digits);
+    Text pairs;
+    for (std::size_t i = 0; i < completed.size(); i += 2) {
+        const char32_t value = (completed[i] - U'0') * 10 + (completed[i + 1] - U'0');
+        pairs += value + 32;
+    }
+    return pairs;
+}
+
+int code128CheckValue(int startValue, TextView values) {
+    long long sum = startValue % 103;
+    long long weight = 1;
+    for (char32_t c : values) {
+        sum = (sum + weight * (static_cast<long long>(c) - 32)) % 103;
+        ++weight;
+    }
+    return static_cast<int>(sum);
+}
+
+Text code128SymbolText(Code128Variant variant, TextView values) {
+    if (variant == Code128Variant::C) {
+        for (char32_t c : values)
+            if (c < 32 || c > 32 + 99) refuse(variant, c);
+    } else {
+        requireCode128Data(variant, values);
+    }
+    Text text;
+    if (variant == Code128Variant::Ean) text += static_cast<char32_t>(kCode128Fnc1 + 32);
+    text += values;
+    text += static_cast<char32_t>(code128CheckValue(code128StartValue(variant), text) + 32);
+    return text;
+}
+
+Symbol drawCode128(Code128Variant variant, TextView symbolText, TextView shown, const DrawSettings& s) {
+    // Start and stop are added here; anything else that is no symbol value
+    // would look a pattern up outside the table.
+    for (char32_t c : symbolText)
+        if (c < 32 || c >= 32 + static_cast<char32_t>(kCode128StartA)) refuse(variant, c);
+
+    // The symbol text holds every character but start and stop: 11 modules
+    // each, plus start (11) and stop (13).
+    const long long modules = 11LL * static_cast<long long>(symbolText.size()) + 24;
+    const long long width = 2LL * s.quietZone + s.factor * modules;
+    const long long height = textLineFrameHeight(s);
+    requirePictureSize(width, height);
+
+    SymbolBuilder b(s.factor, s.quietZone);
+    b.widthPattern(Code128Patterns[code128StartValue(variant)], s.barHeight);
+    for (char32_t c : symbolText) b.widthPattern(Code128Patterns[c - 32], s.barHeight);
+    b.widthPattern(Code128Patterns[kCode128Stop], s.barHeight);
+
+    return b.build(width, height, textLine(s, shown));
+}
+
+Symbol encodeCode128(Code128Variant variant, TextView data, const DrawSettings& s) {
+    const Text shown = variant == Code128Variant::C ? completeCode128C(data) : Text(data);
+    const Text symbolText =
+        code128SymbolText(variant, variant == Code128Variant::C ? code128Pairs(shown) : shown);
+    return drawCode128(variant, symbolText, shown, s);
+}
+
+}  // namespace tarvel

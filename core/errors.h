@@ -1,0 +1,28 @@
+#pragma once
+// The two kinds of refusal a drawing or an export can end with. Both carry
+// the German text the user sees; they are thrown before anything is painted
+// or written, so whoever catches them finds the picture as it was.
+
+#include <stdexcept>
+#include <string>
+
+namespace tarvel {
+
+// A failure of the kind the class library reports as an error: shown in the
+// default error box (error icon, application title, full stop appended).
+// Used for texts that are no integer and for files that cannot be written.
+class ConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Input that a drawing cannot use: shown in a warning box titled "Warnung".
+class InputRejected : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "'%s' ist kein gültiger Integerwert" for the given text (UTF-8).
+std::string notAnIntegerMessage(const std::string& text);
+
+}  // namespace tarvel

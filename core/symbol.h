@@ -1,0 +1,90 @@
+#pragma once
+// The symbol model: what an encoder draws, in whole pixels. Every rule of the
+// drawing is pixel-exact (quiet zones in pixels, fixed offsets of the EAN
+// digits), so geometry is integers throughout and is computed only here and
+// in the encoders; the painter just fills what it is given.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text.h"
+
+namespace tarvel {
+
+// A black rectangle over the columns x1..x2-1 and the rows 0..bottom-1.
+struct Bar {
+    int x1, x2, bottom;
+    bool operator==(const Bar&) const = default;
+};
+
+// A text written black on an opaque white cell; (x, y) is the top-left corner
+// of the first character cell, pointSize the font size in points.
+struct TextItem {
+    int x, y, pointSize;
+    Text text;
+    bool operator==(const TextItem&) const = default;
+};
+
+struct Symbol {
+    int width = 0, height = 0;
+    std::vector<Bar> bars;
+    std::vector<TextItem> texts;
+    int endX = 0;  // the drawing cursor after the last element
+};
+
+// Everything an encoder reads besides the data.
+struct DrawSettings {
+    int factor = 1;       // module width in pixels
+    int quietZone = 1;    // white margin left (and right) in pixels
+    int textSize = 8;     // point size of the text line, 0 for none
+    int barHeight = 50;   // in pixels
+    bool ratio12 = false; // wide elements 2 modules instead of 3
+};
+
+// Pictures are limited to what a raster image can safely hold.
+inline constexpr int kMaxPictureSide = 32767;
+
+// Throws InputRejected unless 1 <= width, height <= kMaxPictureSide. Callers
+// compute the size in 64 bits before anything else, so that no bar height
+// typed by the user can overflow the geometry.
+void requirePictureSize(long long width, long long height);
+
+// Height of the width-pattern symbologies' picture: the bars plus, when there is
+// a text line, TextSize + 7 pixels for it.
+long long textLineFrameHeight(const DrawSettings& s);
+
+// The text line under the bars, or nothing when TextSize is 0.
+std::vector<TextItem> textLine(const DrawSettings& s, TextView text);
+
+// Every "3" becomes "2": the wide elements of the ratio 1 : 2.
+std::string narrowed(std::string_view pattern);
+
+// The drawing cursor with the two ways of painting at it.
+class SymbolBuilder {
+public:
+    SymbolBuilder(int factor, int startX) : factor_(factor), x_(startX) {}
+
+    // Digits give element widths in modules, bar first; painted as
+    // (bar, space) pairs, the last space advancing the cursor too.
+    void widthPattern(std::string_view pattern, int bottom);
+
+    // One character per module, "1" dark; adjacent dark modules form one bar.
+    void modulePattern(std::string_view modules, int bottom);
+
+    void advance(int pixels) { x_ += pixels; }
+    int x() const { return x_; }
+
+    // The finished symbol; width and height were checked by
+    // requirePictureSize before painting began.
+    Symbol build(long long width, long long height, std::vector<TextItem> texts);
+
+private:
+    void bar(int x1, int x2, int bottom);
+
+    int factor_;
+    int x_;
+    std::vector<Bar> bars_;
+};
+
+}  // namespace tarvel

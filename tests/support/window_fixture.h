@@ -1,0 +1,53 @@
+#pragma once
+// A fresh main window per test, shown and activated on the offscreen
+// platform, with message boxes recorded instead of shown.
+
+#include <memory>
+#include <vector>
+
+#include <QImage>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "app/picture_view.h"
+#include "app/platform.h"
+
+namespace testsupport {
+
+struct ShownMessage {
+    enum Kind { Error, Warning } kind;
+    QString text;
+};
+
+class RecordingSink : public tarvel::MessageSink {
+public:
+    explicit RecordingSink(std::vector<ShownMessage>* log) : log_(log) {}
+    void error(QWidget*, const QString& text) override { log_->push_back({ShownMessage::Error, text}); }
+    void warning(QWidget*, const QString& text) override { log_->push_back({ShownMessage::Warning, text}); }
+
+private:
+    std::vector<ShownMessage>* log_;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const QImage& picture() const { return window->pictureView->picture(); }
+    // Clicks a visible control with the mouse, as a user would.
+    void click(QWidget* widget);
+    // Replaces a field's text by typing, then presses Enter when asked.
+    void type(QWidget* field, const QString& text, bool enter = false);
+    // Checks a radio button from code (the hidden Code 128 selectors).
+    void check(class QRadioButton* button);
+
+    std::vector<ShownMessage> shown;
+    std::unique_ptr<tarvel::MainWindow> window;
+
+private:
+    std::unique_ptr<tarvel::MessageSink> previousSink_;
+};
+
+}  // namespace testsupport
