@@ -1,6 +1,8 @@
 # make run  - install what is missing, build, start Tarvel
 # make test - install what is missing, build, run every test
+# make bench - Release build in build-release, every benchmark, one summary
 BUILD_DIR := build
+BENCH_DIR := build-release
 
 .PHONY: all deps build run test bench clean
 
@@ -21,8 +23,12 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure
 
-bench: build
-	$(BUILD_DIR)/tarvel_bench
+$(BENCH_DIR)/build.ninja: | deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+bench: deps $(BENCH_DIR)/build.ninja
+	cmake --build $(BENCH_DIR) --target tarvel_bench
+	$(BENCH_DIR)/tarvel_bench
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR)

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libzint-dev  # benchmarks only: the peer they measure against
   fonts-liberation2 fontconfig
   libzxing-dev
   emf2svg
