@@ -19,7 +19,7 @@ void registerExportBenchmarks(bool smoke);
 // `self` is this program, started again for each start-up measured.
 void registerStartBenchmarks(const char* self, int repetitions);
 
-// The child side of a start-up measurement: `which` is "window" or "bare";
+// The child side of a start-up measurement: `which` is "window", "bare" or "label";
 // the microseconds from main() to the first painted picture are written to
 // `fd`. Returns the exit code.
 int runStartChild(int argc, char** argv, const char* which, int fd);

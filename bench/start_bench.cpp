@@ -1,14 +1,13 @@
 // Start-up: this program is started again as a child for every
 // measurement, once building the main window as the program's main() does
 // and once a bare QWidget, alternately. A child measures from its main() to
-// the moment its first paint has run and reports it through a pipe; the
-// parent measures from the spawn to that report, and reads the child's
-// peak resident memory when it has exited. Fresh processes make every
-// start a cold one, as the user's is.
+// the moment its first paint has run and reports it through a pipe with its
+// peak resident memory at that moment; the parent measures from the spawn
+// to that report. Fresh processes make every start a cold one, as the
+// user's is.
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -57,11 +57,24 @@ private:
     void report() {
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - start_).count();
         char buf[64];
-        const int n = std::snprintf(buf, sizeof buf, "%.1f\n", us);
+        const int n = std::snprintf(buf, sizeof buf, "%.1f %ld\n", us, peakResidentKiB());
         if (write(fd_, buf, static_cast<std::size_t>(n)) != n) _exit(2);
-        // No teardown: the measurement ends here and the parent reads the
-        // peak memory of exactly this much.
+        // No teardown: the measurement ends here.
         _exit(0);
+    }
+
+    // VmHWM, the peak resident set of this process image. (The rusage a
+    // parent reads counts the memory of the spawning process before exec
+    // as well, since posix_spawn shares the parent's pages until then.)
+    static long peakResidentKiB() {
+        FILE* status = std::fopen("/proc/self/status", "r");
+        if (!status) return 0;
+        char line[256];
+        long kib = 0;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+        std::fclose(status);
+        return kib;
     }
 
     Clock::time_point start_;
@@ -109,16 +122,16 @@ ChildResult startChild(const char* self, const char* which) {
     close(fds[0]);
 
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
         std::fprintf(stderr, "start child '%s' failed (status %d)\n", which, status);
         std::exit(1);
     }
     ChildResult r;
-    r.inProcessUs = std::strtod(text.c_str(), nullptr);
+    char* rest = nullptr;
+    r.inProcessUs = std::strtod(text.c_str(), &rest);
+    r.peakMiB = std::strtod(rest, nullptr) / 1024.0;
     r.spawnUs = std::chrono::duration<double, std::micro>(reported - spawned).count();
-    r.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
     return r;
 }
 
@@ -133,6 +146,10 @@ int runStartChild(int argc, char** argv, const char* which, int fd) {
     std::unique_ptr<QWidget> window;
     if (std::strcmp(which, "window") == 0) {
         window = std::make_unique<TForm1>();
+    } else if (std::strcmp(which, "label") == 0) {
+        // The least window that shows a text: it loads the fonts, as the
+        // main window's first picture must.
+        window = std::make_unique<QLabel>(QStringLiteral("400638133368"));
     } else {
         window = std::make_unique<QWidget>();
     }
@@ -144,32 +161,38 @@ int runStartChild(int argc, char** argv, const char* which, int fd) {
 void registerStartBenchmarks(const char* self, int repetitions) {
     static std::string program;
     program = self;
-    benchmark::RegisterBenchmark("start/window vs bare QWidget", [](benchmark::State& state) {
-        std::vector<double> windowIn, bareIn, windowSpawn, bareSpawn, windowMem, bareMem;
-        bool windowFirst = true;
+    benchmark::RegisterBenchmark("start/window, bare QWidget, QLabel", [](benchmark::State& state) {
+        static const char* const kinds[] = {"window", "bare", "label"};
+        std::vector<double> inProcess[3], fromSpawn[3], peak[3];
+        int first = 0;
         for (auto _ : state) {
-            for (int k = 0; k < 2; ++k) {
-                const bool window = (k == 0) == windowFirst;
-                const ChildResult r = startChild(program.c_str(), window ? "window" : "bare");
-                (window ? windowIn : bareIn).push_back(r.inProcessUs * 1e-6);
-                (window ? windowSpawn : bareSpawn).push_back(r.spawnUs * 1e-6);
-                (window ? windowMem : bareMem).push_back(r.peakMiB);
+            // Each kind starts first, second and third in turn.
+            for (int k = 0; k < 3; ++k) {
+                const int kind = (first + k) % 3;
+                const ChildResult r = startChild(program.c_str(), kinds[kind]);
+                inProcess[kind].push_back(r.inProcessUs * 1e-6);
+                fromSpawn[kind].push_back(r.spawnUs * 1e-6);
+                peak[kind].push_back(r.peakMiB);
             }
-            windowFirst = !windowFirst;
+            first = (first + 1) % 3;
         }
-        state.counters["window_ms"] = median(windowIn) * 1e3;
-        state.counters["bare_ms"] = median(bareIn) * 1e3;
-        state.counters["window_MiB"] = median(windowMem);
-        state.counters["bare_MiB"] = median(bareMem);
+        state.counters["window_ms"] = median(inProcess[0]) * 1e3;
+        state.counters["bare_ms"] = median(inProcess[1]) * 1e3;
+        state.counters["label_ms"] = median(inProcess[2]) * 1e3;
+        state.counters["window_MiB"] = median(peak[0]);
+        state.counters["bare_MiB"] = median(peak[1]);
         recordFigure({"Start bis zum ersten Bild, im Prozess (offscreen)", ReferenceKind::Peer, 1.15,
                       "from main() to the end of the first paint, in a fresh process each time"},
-                     "main window", median(windowIn), "bare QWidget", median(bareIn), "s");
+                     "main window", median(inProcess[0]), "bare QWidget", median(inProcess[1]), "s");
+        recordFigure({"Start, gegen ein Fenster mit einem Text", ReferenceKind::Peer, 0,
+                      "a QLabel alone: the fonts it loads are the bulk of the gap to a bare QWidget"},
+                     "main window", median(inProcess[0]), "QLabel window", median(inProcess[2]), "s");
         recordFigure({"Start bis zum ersten Bild, ab dem Start des Prozesses", ReferenceKind::Peer, 0,
                       "from posix_spawn to the child's report: adds loading the libraries"},
-                     "main window", median(windowSpawn), "bare QWidget", median(bareSpawn), "s");
+                     "main window", median(fromSpawn[0]), "bare QWidget", median(fromSpawn[1]), "s");
         recordFigure({"Spitzenspeicher beim Start", ReferenceKind::Peer, 1.1,
-                      "ru_maxrss of the child when it has painted and exited"},
-                     "main window", median(windowMem), "bare QWidget", median(bareMem), "MiB");
+                      "VmHWM of the child when its first paint has run"},
+                     "main window", median(peak[0]), "bare QWidget", median(peak[1]), "MiB");
     })->Iterations(repetitions)->Unit(benchmark::kMillisecond);
 }
 

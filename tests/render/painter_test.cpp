@@ -8,10 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "render/code128.h"
-#include "render/code39.h"
-#include "render/ean.h"
-#include "render/i25.h"
+#include "core/drawing.h"
 #include "render/painter.h"
 
 using namespace tarvel;
@@ -103,34 +100,50 @@ TEST(Painter, TextEqualsQtsDrawTextAtOtherResolutions) {
 }
 
 TEST(Painter, SymbolsEqualQPainterPictures) {
-    for (int faktor : {1, 2, 3}) {
-        for (int textSize : {0, 1, 8, 9, 20, 72}) {
-            DrawSettings s;
-            s.faktor = faktor;
-            s.textSize = textSize;
-            s.quietZone = textSize == 9 ? 0 : 5;
-            s.barHeight = textSize == 20 ? 12 : 50;
-            const std::string at = " faktor " + std::to_string(faktor) + " size " + std::to_string(textSize);
-            expectSameAsQPainter(encodeCode39(U"CODE-39 $/+%.", s), "Code 39" + at);
-            expectSameAsQPainter(encodeI25(U"1234567", s), "I 2/5" + at);
-            for (Code128Variant v : {Code128Variant::A, Code128Variant::B, Code128Variant::C, Code128Variant::Ean})
-                expectSameAsQPainter(encodeCode128(v, U"1234", s), "Code 128" + at);
-            for (bool digits : {false, true}) {
-                expectSameAsQPainter(encodeEAN13(U"400638133393", s, digits, digits), "EAN-13" + at);
-                expectSameAsQPainter(encodeEAN8(U"9638507", s, digits), "EAN-8" + at);
+    struct Case {
+        Symbology symbology;
+        const char32_t* data;
+    };
+    const Case cases[] = {
+        {Symbology::Code39, U"CODE-39 $/+%."}, {Symbology::Interleaved2of5, U"1234567"},
+        {Symbology::EAN13, U"400638133393"},   {Symbology::EAN8, U"9638507"},
+        {Symbology::Code128A, U"AB12"},        {Symbology::Code128B, U"Tarvel 128"},
+        {Symbology::Code128C, U"123456"},      {Symbology::Code128GS1, U"0101234"},
+    };
+    for (const Case& c : cases) {
+        for (int factor : {1, 2, 3}) {
+            for (int textSize : {0, 1, 8, 9, 20, 72}) {
+                DrawRequest r;
+                r.symbology = c.symbology;
+                r.data = c.data;
+                r.factor = factor;
+                r.textSize = textSize;
+                r.eanDigits = textSize != 0;
+                r.quietZone = textSize == 9 ? 0 : 5;
+                r.barHeight = textSize == 20 ? U"12" : U"50";
+                const DrawOutcome out = draw(r);
+                ASSERT_TRUE(out.symbol) << out.refusal->message;
+                expectSameAsQPainter(*out.symbol, utf8(c.data) + " factor " + std::to_string(factor) +
+                                                      " size " + std::to_string(textSize));
             }
         }
     }
     // EAN data bars end above the picture when the bars are short.
-    DrawSettings low;
-    low.barHeight = 5;
-    expectSameAsQPainter(encodeEAN13(U"400638133393", low, true, true), "EAN-13 bar height 5");
+    DrawRequest low;
+    low.symbology = Symbology::EAN13;
+    low.data = U"400638133393";
+    low.barHeight = U"5";
+    const DrawOutcome out = draw(low);
+    ASSERT_TRUE(out.symbol);
+    expectSameAsQPainter(*out.symbol, "EAN-13 bar height 5");
 }
 
 TEST(Painter, RepeatedAndInterleavedTextsGiveTheSamePicture) {
-    DrawSettings s;
-    const Symbol a = encodeCode39(U"ABC", s);
-    const Symbol b = encodeCode39(U"XYZ", s);
+    DrawRequest r;
+    r.data = U"ABC";
+    const Symbol a = *draw(r).symbol;
+    r.data = U"XYZ";
+    const Symbol b = *draw(r).symbol;
     const QImage first = paintSymbol(a, 96);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(paintSymbol(b, 96) == paintWithQPainter(b, 96));
