@@ -4,6 +4,8 @@
 // with its text, and, without text, against plain loops that fill a
 // picture of the same size and its bars.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -117,16 +119,18 @@ QImage redraw(const tarvel::DrawRequest& request, int dpi) {
     return out.symbol ? tarvel::paintSymbol(*out.symbol, dpi) : QImage();
 }
 
-// The floor: a fresh buffer of the picture's size, every pixel white, then
-// each bar filled row by row, in the simplest loops there are.
+// The floor: a fresh buffer of the picture's size, filled row by row in the
+// simplest loops there are: each row white, then the bars that reach it.
 void plainLoopPicture(const tarvel::Symbol& symbol) {
     const int w = symbol.width, h = symbol.height;
     auto* pixels = static_cast<std::uint32_t*>(std::malloc(static_cast<std::size_t>(w) * h * 4));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) pixels[y * w + x] = 0xFFFFFFFFu;
-    for (const tarvel::Bar& bar : symbol.bars)
-        for (int y = 0; y < bar.bottom && y < h; ++y)
-            for (int x = bar.x1; x < bar.x2 && x < w; ++x) pixels[y * w + x] = 0xFF000000u;
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * w;
+        for (int x = 0; x < w; ++x) row[x] = 0xFFFFFFFFu;
+        for (const tarvel::Bar& bar : symbol.bars)
+            if (y < bar.bottom)
+                for (int x = std::max(bar.x1, 0); x < bar.x2 && x < w; ++x) row[x] = 0xFF000000u;
+    }
     benchmark::DoNotOptimize(pixels);
     benchmark::ClobberMemory();
     std::free(pixels);

@@ -1,6 +1,8 @@
 #include "render/painter.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -103,6 +106,7 @@ struct LaidOutText {
 
 struct FontAtSize {
     QFont font;
+    QString family;  // the face the font resolved to
     int ascent = 0, descent = 0;
     std::unordered_map<quint32, std::unique_ptr<GlyphInk>> glyphs;
 };
@@ -185,7 +189,13 @@ public:
         const QFontMetrics metrics(f->font);
         f->ascent = metrics.ascent();
         f->descent = metrics.descent();
+        f->family = QFontInfo(f->font).family();
         return *fonts_.emplace(pixelSize, std::move(f)).first->second;
+    }
+
+    void clear() {
+        texts_.clear();
+        fonts_.clear();
     }
 
 private:
@@ -197,11 +207,6 @@ private:
         QString text;
         std::unique_ptr<LaidOutText> laid;  // null: not for the glyph cache
     };
-
-    void clear() {
-        texts_.clear();
-        fonts_.clear();
-    }
 
     // Recently drawn texts first: a redraw after a changed setting finds
     // its text at once.
@@ -233,7 +238,7 @@ private:
         if (runs.size() > 1) return nullptr;
         for (const QGlyphRun& run : runs) {
             const QRawFont rawFont = run.rawFont();
-            if (rawFont.familyName() != QFontInfo(f.font).family()) return nullptr;
+            if (rawFont.familyName() != f.family) return nullptr;
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (qsizetype i = 0; i < indexes.size(); ++i) {
@@ -269,9 +274,13 @@ private:
     std::list<CachedText> texts_;
 };
 
-// Each thread that paints keeps its own fonts and glyphs.
+// Each thread that paints keeps its own fonts and glyphs. The fonts hold
+// Qt's font engines, which must go before the application object does.
 TextPainter& textPainter() {
     thread_local TextPainter painter;
+    static std::once_flag releaseWithApplication;
+    if (QCoreApplication::instance())
+        std::call_once(releaseWithApplication, [] { qAddPostRoutine([] { textPainter().clear(); }); });
     return painter;
 }
 
