@@ -150,7 +150,12 @@ void MainWindow::exportPicture() {
     tarvel::exportPicture(pictureView->picture(), metafileReference(screen()));
 }
 
-void MainWindow::showAbout() { aboutDialog->showInfo(); }
+AboutDialog* MainWindow::aboutDialog() {
+    if (!aboutDialog_) aboutDialog_ = new AboutDialog(this);
+    return aboutDialog_;
+}
+
+void MainWindow::showAbout() { aboutDialog()->showInfo(); }
 
 Symbology MainWindow::checkedSymbology() const {
     const std::pair<const QRadioButton*, Symbology> selectors[] = {

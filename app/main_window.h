@@ -84,7 +84,10 @@ public:
     QMenu* fileMenu;
     QAction* aboutAction;
     QAction* quitAction;
-    AboutDialog* aboutDialog = nullptr;
+    // The Info dialog, built when it is first wanted: the first picture
+    // does not need it, so the start does not wait for it.
+    AboutDialog* aboutDialog();
+    bool aboutDialogBuilt() const { return aboutDialog_ != nullptr; }
 
     // Handlers.
     void firstActivation();
@@ -115,6 +118,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    AboutDialog* aboutDialog_ = nullptr;
     void buildLayout();
     void nameControls();
     void connectHandlers();

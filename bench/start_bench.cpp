@@ -25,7 +25,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 #include "bench/benchmarks.h"
 #include "bench/figures.h"
 
@@ -145,7 +145,7 @@ int runStartChild(int argc, char** argv, const char* which, int fd) {
     app.installEventFilter(&firstPaint);
     std::unique_ptr<QWidget> window;
     if (std::strcmp(which, "window") == 0) {
-        window = std::make_unique<TForm1>();
+        window = std::make_unique<tarvel::MainWindow>();
     } else if (std::strcmp(which, "label") == 0) {
         // The least window that shows a text: it loads the fonts, as the
         // main window's first picture must.
