@@ -193,6 +193,8 @@ void registerStartBenchmarks(const char* self, int repetitions) {
         recordFigure({"Spitzenspeicher beim Start", ReferenceKind::Peer, 1.1,
                       "VmHWM of the child when its first paint has run"},
                      "main window", median(peak[0]), "bare QWidget", median(peak[1]), "MiB");
+        recordFigure({"Spitzenspeicher, gegen ein Fenster mit einem Text", ReferenceKind::Peer, 0, ""},
+                     "main window", median(peak[0]), "QLabel window", median(peak[2]), "MiB");
     })->Iterations(repetitions)->Unit(benchmark::kMillisecond);
 }
 
