@@ -38,10 +38,13 @@ void requireEANDataLength(TextView cut, EANKind kind) {
                                                : "Bitte 7 oder 8 Zahlen eingeben!!");
 }
 
-Text completeEAN(TextView data, EANKind kind) {
+Text completeEAN(TextView data, EANKind kind, const std::function<void(TextView)>& keep) {
     const Text cut = cutToEANData(data, kind);
+    if (keep) keep(cut);
     requireEANDataLength(cut, kind);
-    return withCheckDigit(cut);
+    Text number = withCheckDigit(cut);
+    if (keep) keep(number);
+    return number;
 }
 
 namespace {

@@ -111,14 +111,15 @@ const Case kCases[] = {
     {"bar height in hexadecimal", Symbology::Code39, U"", U"", 33, 0x20, {}, "", U"$20", 1, 1, 0},
 };
 
-DrawRequest requestOf(const Case& c) {
+DrawRequest request(Symbology symbology, TextView data, const char32_t* barHeight, int factor, int quietZone,
+                    int textSize) {
     DrawRequest r;
-    r.symbology = c.symbology;
-    r.data = c.data;
-    r.barHeight = c.barHeight;
-    r.factor = c.factor;
-    r.quietZone = c.quietZone;
-    r.textSize = c.textSize;
+    r.symbology = symbology;
+    r.data = Text(data);
+    r.barHeight = barHeight;
+    r.factor = factor;
+    r.quietZone = quietZone;
+    r.textSize = textSize;
     return r;
 }
 
@@ -133,7 +134,7 @@ std::vector<int> values(const Text& text) {
 TEST(Drawing, CompletionAndRefusalOrderOfEachSymbology) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const DrawOutcome out = draw(requestOf(c));
+        const DrawOutcome out = draw(request(c.symbology, c.data, c.barHeight, c.factor, c.quietZone, c.textSize));
         EXPECT_EQ(toUtf8(out.data), toUtf8(c.field));
         if (c.kind) {
             ASSERT_TRUE(out.refusal.has_value());
@@ -235,24 +236,14 @@ TEST(Drawing, TooLargePicturesNameTheInputThatMakesThemSo) {
     };
     for (const Limit& c : cases) {
         SCOPED_TRACE(c.name);
-        DrawRequest r;
-        r.symbology = c.symbology;
-        r.data = c.data;
-        r.barHeight = c.barHeight;
-        r.factor = c.factor;
-        r.quietZone = c.quietZone;
-        r.textSize = c.textSize;
-        const DrawOutcome out = draw(r);
+        const DrawOutcome out = draw(request(c.symbology, c.data, c.barHeight, c.factor, c.quietZone, c.textSize));
         ASSERT_TRUE(out.refusal);
         EXPECT_EQ(out.refusal->kind, RefusalKind::Warning);
         EXPECT_EQ(out.refusal->message.substr(0, c.message.size()), c.message);
     }
     // Just inside the area: 2048 rows of 32767 pixels.
-    DrawRequest r;
-    r.data = Text(2044, U'-');  // 32735 modules
-    r.textSize = 0;
-    r.quietZone = (32767 - (16 * 2044 + 31)) / 2;
-    r.barHeight = U"2048";
+    // 2044 characters are 32735 modules; quiet zones of 16 make 32767.
+    DrawRequest r = request(Symbology::Code39, Text(2044, U'-'), U"2048", 1, 16, 0);
     const DrawOutcome fits = draw(r);
     ASSERT_TRUE(fits.symbol) << fits.refusal->message;
     EXPECT_EQ(fits.symbol->width, 32767);
