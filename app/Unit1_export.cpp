@@ -4,7 +4,7 @@
 
 #include "app/Unit1.h"
 
-#include "export/sequence.h"
+#include "export/picture_export.h"
 
 void TForm1::Button2Click() {
     tarvel::exportPicture(Image1->picture(), tarvel::metafileReference(screen()));
