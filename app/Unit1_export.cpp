@@ -1,5 +1,5 @@
 // "&Kopieren / Speichern": the export of the picture on show. The files and
-// their order are made by export/sequence; the metafile's frame is measured
+// their order are made by export/picture_export; the metafile's frame is measured
 // on the screen the window is on.
 
 #include "app/Unit1.h"

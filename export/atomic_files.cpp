@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "render/errors.h"
+#include "core/errors.h"
 
 namespace tarvel {
 

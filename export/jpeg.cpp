@@ -11,7 +11,7 @@
 
 #include "export/jpeg_error.h"
 #include "export/mono_bmp.h"
-#include "render/errors.h"
+#include "core/errors.h"
 
 #include <jerror.h>  // after jpeglib.h, which jpeg_error.h brings
 

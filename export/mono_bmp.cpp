@@ -4,7 +4,7 @@
 #include <new>
 
 #include "export/little_endian.h"
-#include "render/errors.h"
+#include "core/errors.h"
 
 namespace tarvel {
 

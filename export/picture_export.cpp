@@ -6,7 +6,7 @@
 #include "export/jpeg.h"
 #include "export/mono_bmp.h"
 #include "export/quarter_turn.h"
-#include "render/errors.h"
+#include "core/errors.h"
 
 namespace tarvel {
 

@@ -4,7 +4,7 @@
 #include <QImageWriter>
 
 #include "export/mono_bmp.h"
-#include "render/errors.h"
+#include "core/errors.h"
 
 namespace tarvel {
 

@@ -25,7 +25,7 @@
 
 #include "export/atomic_files.h"
 #include "export/picture_export.h"
-#include "render/errors.h"
+#include "core/errors.h"
 #include "tests/export/default_drawing.h"
 #include "tests/export/temporary_cwd.h"
 

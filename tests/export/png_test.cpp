@@ -10,7 +10,7 @@
 #include "export/mono_bmp.h"
 #include "export/png.h"
 #include "export/quarter_turn.h"
-#include "render/errors.h"
+#include "core/errors.h"
 #include "tests/export/default_drawing.h"
 #include "tests/export/pattern.h"
 
