@@ -7,14 +7,12 @@
 
 #include <QImage>
 
-#include <cstdlib>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include "export/jpeg.h"
 #include "export/mono_bmp.h"
 #include "export/quarter_turn.h"
+#include "tests/export/libjpeg_reference.h"
 
 namespace {
 
@@ -96,30 +94,7 @@ BENCHMARK(BM_JpegOfOneBitPicture);
 // memory destination.
 void BM_FloorJpegOfReadyRgb(benchmark::State& state) {
     const QImage rgb = tarvel::toMonochrome(bars()).convertToFormat(QImage::Format_RGB888);
-    for (auto _ : state) {
-        jpeg_compress_struct cinfo;
-        jpeg_error_mgr err;
-        cinfo.err = jpeg_std_error(&err);
-        jpeg_create_compress(&cinfo);
-        unsigned char* buffer = nullptr;
-        unsigned long size = 0;
-        jpeg_mem_dest(&cinfo, &buffer, &size);
-        cinfo.image_width = static_cast<JDIMENSION>(rgb.width());
-        cinfo.image_height = static_cast<JDIMENSION>(rgb.height());
-        cinfo.input_components = 3;
-        cinfo.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&cinfo);
-        jpeg_set_quality(&cinfo, tarvel::kJpegQuality, TRUE);
-        jpeg_start_compress(&cinfo, TRUE);
-        while (cinfo.next_scanline < cinfo.image_height) {
-            JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(cinfo.next_scanline)));
-            jpeg_write_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_compress(&cinfo);
-        jpeg_destroy_compress(&cinfo);
-        benchmark::DoNotOptimize(buffer);
-        std::free(buffer);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(testsupport::libjpegOfRgb888(rgb));
 }
 BENCHMARK(BM_FloorJpegOfReadyRgb);
 

@@ -12,6 +12,7 @@
 #include "export/jpeg.h"
 #include "tests/export/default_drawing.h"
 #include "tests/export/jpeg_reader.h"
+#include "tests/export/libjpeg_reference.h"
 #include "tests/export/pattern.h"
 #include "tests/support/decode.h"
 
@@ -84,33 +85,8 @@ TEST(Jpeg, IsMadeFromTheOneBitPictureAndIsRepeatable) {
 
 namespace {
 
-// The bytes libjpeg itself writes into memory (jpeg_mem_dest) for the same
-// calls, from Qt's own RGB888 form of the 1-bit picture.
 QByteArray referenceJpeg(const QImage& picture) {
-    const QImage rgb = toMonochrome(picture).convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(rgb.width());
-    cinfo.image_height = static_cast<JDIMENSION>(rgb.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    std::free(buffer);
-    return bytes;
+    return testsupport::libjpegOfRgb888(toMonochrome(picture).convertToFormat(QImage::Format_RGB888));
 }
 
 // Noise compresses badly: its JPEG outgrows the first buffer several times.
