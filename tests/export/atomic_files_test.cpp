@@ -75,7 +75,9 @@ public:
     }
     ~SmallFileSystem() {
         if (mounted_) ::umount2(path_.constData(), MNT_DETACH);
-        if (unshared_) EXPECT_EQ(::setns(previous_, CLONE_NEWNS), 0) << std::strerror(errno);
+        if (unshared_) {
+            EXPECT_EQ(::setns(previous_, CLONE_NEWNS), 0) << std::strerror(errno);
+        }
         if (previous_ >= 0) ::close(previous_);
     }
     const std::string& error() const { return error_; }
@@ -200,8 +202,11 @@ TEST_F(ExportFault, WriteCutShortByTheFileSizeLimitKeepsTheOldFiles) {
     // Every file before the JPEG fits below the limit; the JPEG's write is
     // cut short after `limit` bytes and the next write fails.
     const qsizetype limit = files[3].bytes.size() - 1;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (i != 3) ASSERT_LT(files[i].bytes.size(), limit) << files[i].name.toStdString();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (i != 3) {
+            ASSERT_LT(files[i].bytes.size(), limit) << files[i].name.toStdString();
+        }
+    }
     plantOldFiles();
     {
         const FileSizeLimit cut(static_cast<rlim_t>(limit));

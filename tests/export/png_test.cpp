@@ -54,7 +54,9 @@ TEST(Writers, AcceptEveryImageFormat) {
         const QImage pic = reference.convertToFormat(format);
         ASSERT_EQ(pic.format(), format);
         const bool keepsBlackAndWhite = pic.convertToFormat(QImage::Format_RGB32) == reference;
-        if (keepsBlackAndWhite) EXPECT_EQ(bmpBytes(pic), bmp);
+        if (keepsBlackAndWhite) {
+            EXPECT_EQ(bmpBytes(pic), bmp);
+        }
         EXPECT_EQ(read(bmpBytes(pic), "bmp").size(), QSize(11, 5));
         EXPECT_EQ(read(pngBytes(pic), "png").size(), QSize(11, 5));
         EXPECT_EQ(read(jpegBytes(pic), "jpeg").size(), QSize(11, 5));
