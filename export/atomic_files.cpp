@@ -71,7 +71,9 @@ bool writeAll(int fd, const QByteArray& bytes) {
 // The temporary files of one call, removed again unless renamed.
 class TemporaryFiles {
 public:
-    explicit TemporaryFiles(int directory) : directory_(directory) {}
+    // Room for every name up front, so that a created file is always
+    // remembered for removal.
+    TemporaryFiles(int directory, std::size_t count) : directory_(directory) { names_.reserve(count); }
     ~TemporaryFiles() {
         for (const QByteArray& name : names_)
             if (!name.isEmpty()) ::unlinkat(directory_, name.constData(), 0);
@@ -124,7 +126,7 @@ void writeFilesAtomically(const QString& directory, const std::vector<ExportFile
     const Descriptor dir = openDirectory(directory);
     if (dir.get() < 0) cannotCreate(files.front().name);
 
-    TemporaryFiles temporaries(dir.get());
+    TemporaryFiles temporaries(dir.get(), files.size());
     for (const ExportFile& file : files)
         if (!temporaries.add(file.bytes)) cannotCreate(file.name);
     // One flush brings all the files' data to the disk before any name
