@@ -16,16 +16,15 @@
 #include <string>
 #include <vector>
 
-#include <QDir>
 #include <QString>
 
-#include <jpeglib.h>
 #include <zint.h>
 
 #include "bench/benchmarks.h"
 #include "bench/figures.h"
 #include "export/emf.h"
-#include "export/sequence.h"
+#include "export/picture_export.h"
+#include "tests/export/libjpeg_reference.h"
 
 namespace bench {
 
@@ -80,11 +79,8 @@ const QImage& defaultPicture() {
 
 // The export as the window runs it, without the clipboard.
 void exportInto(const std::string& directory) {
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(directory));
     const auto files = tarvel::exportFiles(defaultPicture(), tarvel::metafileReferenceAt96Dpi(1920, 1080));
-    for (const tarvel::ExportFile& file : files) tarvel::writeExportFile(file);
-    QDir::setCurrent(previous);
+    tarvel::writeFilesAtomically(QString::fromStdString(directory), files);
 }
 
 // libzint drawing the same data with its text and writing one BMP.
@@ -104,33 +100,6 @@ void zintBmpInto(const std::string& path) {
     ZBarcode_Delete(z);
 }
 
-// libjpeg compressing a ready RGB buffer of the picture's size into memory,
-// with the export's settings: the least a JPEG of the picture costs.
-void jpegOfReadyBuffer(const std::vector<unsigned char>& rgb, int width, int height) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = static_cast<JDIMENSION>(width);
-    c.image_height = static_cast<JDIMENSION>(height);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW row = const_cast<unsigned char*>(rgb.data()) + static_cast<std::size_t>(c.next_scanline) * width * 3;
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    benchmark::DoNotOptimize(out);
-    std::free(out);
-}
-
 std::string fileSystemName(long type) {
     if (type == kTmpfsMagic) return "tmpfs";
     if (type == kExt4Magic) return "ext4";
@@ -148,12 +117,11 @@ void exportToTmpfs(benchmark::State& state) {
 }
 
 void jpegAgainstFloor(benchmark::State& state) {
-    const QImage& picture = defaultPicture();
-    const std::vector<unsigned char> rgb(static_cast<std::size_t>(picture.width()) * picture.height() * 3, 0xFF);
+    const QImage rgb = defaultPicture().convertToFormat(QImage::Format_RGB888);
     const ScratchDirectory dir("/dev/shm");
     measurePair(state, {"libjpeg allein gegen libzint (tmpfs)", ReferenceKind::Peer, 0,
                         "libjpeg compressing a ready RGB buffer of the picture, quality 90, in memory"},
-                {"libjpeg, ready RGB buffer", [&] { jpegOfReadyBuffer(rgb, picture.width(), picture.height()); }, {}},
+                {"libjpeg, ready RGB buffer", [&] { benchmark::DoNotOptimize(testsupport::libjpegOfRgb888(rgb)); }, {}},
                 {"libzint one BMP", [&] { zintBmpInto(dir.file(kPeerFile)); }, {}});
 }
 
