@@ -1,7 +1,9 @@
 # make run  - install what is missing, build, start Tarvel
 # make test - install what is missing, build, run every test
-# make bench-batch - tarvel-cli's batch mode against zint's
+# make bench - Release build in build-release, every benchmark, one summary
+# make bench-batch - tarvel-cli's batch mode against zint's, Release build
 BUILD_DIR := build
+BENCH_DIR := build-release
 
 .PHONY: all deps build run test bench bench-batch clean
 
@@ -22,12 +24,17 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure
 
-bench: build
-	$(BUILD_DIR)/tarvel_bench
+$(BENCH_DIR)/build.ninja: | deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+bench: deps $(BENCH_DIR)/build.ninja
+	cmake --build $(BENCH_DIR) --target tarvel_bench
+	$(BENCH_DIR)/tarvel_bench
 
 # tarvel-cli's batch mode against zint's, side by side
-bench-batch: build
-	bash bench/batch_vs_zint.sh $(BUILD_DIR)/tarvel-cli
+bench-batch: deps $(BENCH_DIR)/build.ninja
+	cmake --build $(BENCH_DIR) --target tarvel-cli
+	bash bench/batch_vs_zint.sh $(BENCH_DIR)/tarvel-cli
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR)

@@ -19,7 +19,7 @@
 #include "app/about_dialog.h"
 #include "app/picture_view.h"
 #include "app/platform.h"
-#include "export/sequence.h"
+#include "export/picture_export.h"
 #include "render/painter.h"
 
 namespace tarvel {
@@ -150,7 +150,12 @@ void MainWindow::exportPicture() {
     tarvel::exportPicture(pictureView->picture(), metafileReference(screen()));
 }
 
-void MainWindow::showAbout() { aboutDialog->showInfo(); }
+AboutDialog* MainWindow::aboutDialog() {
+    if (!aboutDialog_) aboutDialog_ = new AboutDialog(this);
+    return aboutDialog_;
+}
+
+void MainWindow::showAbout() { aboutDialog()->showInfo(); }
 
 Symbology MainWindow::checkedSymbology() const {
     const std::pair<const QRadioButton*, Symbology> selectors[] = {

@@ -5,6 +5,8 @@
 // and grows the window for tall bars. Every rule of a drawing lives in
 // core/; the layout lives in main_window_layout.cpp.
 
+#include <functional>
+
 #include <QMainWindow>
 
 #include "app/up_down_stepper.h"
@@ -84,7 +86,10 @@ public:
     QMenu* fileMenu;
     QAction* aboutAction;
     QAction* quitAction;
-    AboutDialog* aboutDialog = nullptr;
+    // The Info dialog, built when it is first wanted: the first picture
+    // does not need it, so the start does not wait for it.
+    AboutDialog* aboutDialog();
+    bool aboutDialogBuilt() const { return aboutDialog_ != nullptr; }
 
     // Handlers.
     void firstActivation();
@@ -115,6 +120,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    AboutDialog* aboutDialog_ = nullptr;
     void buildLayout();
     void nameControls();
     void connectHandlers();

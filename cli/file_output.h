@@ -6,15 +6,17 @@
 
 #include <QString>
 
-#include "export/sequence.h"
+#include "export/atomic_files.h"
 
 namespace tarvel::cli {
 
 // Writes the files into the directory without flushing; throws ConvertError
 // naming the file that failed.
-void writeFiles(const QString& directory, const std::vector<ExportFile>& files);
+inline void writeFiles(const QString& directory, const std::vector<ExportFile>& files) {
+    writeFilesAtomically(directory, files, Flush::ByCaller);
+}
 
 // One flush of everything written below the directory; throws ConvertError.
-void flushWritten(const QString& directory);
+inline void flushWritten(const QString& directory) { flushFileSystem(directory); }
 
 }  // namespace tarvel::cli

@@ -1,12 +1,10 @@
 #include "cli/output_files.h"
 
-#include <QBuffer>
-
-#include "export/bmp1.h"
 #include "export/jpeg.h"
-#include "export/rotate.h"
+#include "export/mono_bmp.h"
+#include "export/png.h"
+#include "export/quarter_turn.h"
 #include "export/svg.h"
-#include "core/errors.h"
 #include "render/painter.h"
 
 namespace tarvel::cli {
@@ -31,14 +29,6 @@ const FormatInfo& info(Format format) { return kFormatInfo[static_cast<int>(form
 // the 255 bytes most file systems allow for a name.
 constexpr qsizetype kMaxStemBytes = 200;
 
-QByteArray pngBytes(const QImage& mono) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!mono.save(&buffer, "PNG")) throw ConvertError("PNG kann nicht erzeugt werden");
-    return bytes;
-}
-
 bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control; }
 
 }  // namespace
@@ -57,7 +47,7 @@ std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& reque
     QImage mono;
     for (Format f : request.formats)
         if (f != Format::Svg) {
-            mono = createmono(paintSymbol(symbol, kDpi));
+            mono = toMonochrome(paintSymbol(symbol, kDpi));
             break;
         }
     std::vector<ExportFile> files;
@@ -65,9 +55,9 @@ std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& reque
     for (Format f : request.formats) {
         QByteArray bytes;
         switch (f) {
-        case Format::Bmp: bytes = monoBmpBytes(mono); break;
-        case Format::Bmp90: bytes = monoBmpBytes(turnCounterClockwise(mono)); break;
-        case Format::Bmp180: bytes = monoBmpBytes(turnClockwise(mono)); break;
+        case Format::Bmp: bytes = bmpBytes(mono); break;
+        case Format::Bmp90: bytes = bmpBytes(turnCounterClockwise(mono)); break;
+        case Format::Bmp180: bytes = bmpBytes(turnClockwise(mono)); break;
         case Format::Jpeg: bytes = jpegBytes(mono); break;
         case Format::Emf: bytes = emfBytes(mono, request.reference); break;
         case Format::Png: bytes = pngBytes(mono); break;

@@ -10,7 +10,7 @@
 
 #include "core/symbol.h"
 #include "export/emf.h"
-#include "export/sequence.h"
+#include "export/atomic_files.h"
 
 namespace tarvel::cli {
 

@@ -9,6 +9,7 @@ packages=(
   libjpeg-dev
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libzint-dev  # benchmarks only: the peer they measure against
   fonts-liberation2 fontconfig
   libzxing-dev
   emf2svg librsvg2-bin   # tests only: independent readers of the EMF and SVG files

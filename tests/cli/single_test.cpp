@@ -13,7 +13,7 @@
 #include "core/drawing.h"
 #include "core/text.h"
 #include "export/emf.h"
-#include "export/sequence.h"
+#include "export/picture_export.h"
 #include "render/painter.h"
 #include "tests/cli/cases.h"
 #include "tests/cli/cli_process.h"
