@@ -51,10 +51,7 @@ QByteArray svgBytes(const Symbol& symbol, int dpi) {
         if (item.pointSize <= 0 || item.text.empty()) continue;
         // The cell and the baseline are measured with the painter's font, so
         // the text stands where the picture has it.
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(pointsToPixels(item.pointSize, dpi));
-        font.setStyleStrategy(QFont::NoAntialias);
-        font.setHintingPreference(QFont::PreferFullHinting);
+        const QFont font = textFont(pointsToPixels(item.pointSize, dpi));
         const QFontMetrics metrics(font);
         const QString text = QString::fromUcs4(item.text.data(), static_cast<qsizetype>(item.text.size()));
         out += "<rect x=\"" + number(item.x) + "\" y=\"" + number(item.y) + "\" width=\"" +

@@ -22,6 +22,16 @@
 
 namespace tarvel {
 
+// The font of the text line at one pixel size: no smoothing and full
+// hinting, so glyphs are black or white pixels at whole-pixel advances.
+QFont textFont(int pixelSize) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
 int pointsToPixels(int pointSize, int dpi) {
     return (pointSize * dpi * 2 + 72) / (72 * 2);
 }
@@ -76,16 +86,6 @@ void paintBarsAndBackground(QImage& image, const std::vector<Bar>& bars) {
         std::fill_n(rowOf(image, top), width, kWhite);
         copyRowDown(image, top, height);
     }
-}
-
-// The font of the text line at one pixel size: no smoothing and full
-// hinting, so glyphs are black or white pixels at whole-pixel advances.
-QFont textFont(int pixelSize) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    return font;
 }
 
 // A glyph as Qt paints it, kept as its black runs relative to the pen
