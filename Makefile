@@ -1,8 +1,18 @@
-# make run  - install what is missing, build, start Tarvel
-# make test - install what is missing, build, run every test
+# make run      - install what is missing, build, start Tarvel
+# make test     - install what is missing, build, run every test
+# make sanitize - the test suite under AddressSanitizer and UBSan (build-sanitize)
+# make fuzz     - build the fuzz targets with clang (build-fuzz) and run each
+#                 for FUZZ_SECONDS seconds
 BUILD_DIR := build
+SANITIZE_DIR := build-sanitize
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS ?= 180
 
-.PHONY: all deps build run test bench clean
+# Leaks of third-party libraries only; see the file.
+SANITIZER_ENV := LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1
+
+.PHONY: all deps build run test bench sanitize fuzz-build fuzz fuzz-ci clean
 
 all: build
 
@@ -24,5 +34,26 @@ test: build
 bench: build
 	$(BUILD_DIR)/tarvel_bench
 
+$(SANITIZE_DIR)/build.ninja: | deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DTARVEL_SANITIZE=ON
+
+sanitize: deps $(SANITIZE_DIR)/build.ninja
+	cmake --build $(SANITIZE_DIR)
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure
+
+$(FUZZ_DIR)/build.ninja: | deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DTARVEL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
+
+fuzz-build: deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) --target fuzzers
+
+fuzz: fuzz-build
+	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The short pass of CI: ten seconds per target from a scratch copy of the
+# seed corpus.
+fuzz-ci: fuzz-build
+	bash scripts/fuzz.sh $(FUZZ_DIR) 10 --scratch
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ make pkg-config
+  clang libclang-rt-14-dev
   qt6-base-dev libgl-dev
   libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev

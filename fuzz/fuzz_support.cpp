@@ -1,0 +1,52 @@
+#include "fuzz/fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <QGuiApplication>
+
+namespace fuzzsupport {
+
+void startGuiApplication() {
+    static int argc = 1;
+    static char name[] = "tarvel_fuzz";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance()) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+}
+
+void fail(const std::string& what) {
+    std::fprintf(stderr, "\nFUZZ FINDING: %s\n", what.c_str());
+    std::abort();
+}
+
+int setting(FuzzedDataProvider& in, int lo, int hi) {
+    switch (in.ConsumeIntegralInRange(0, 15)) {
+        case 0: return in.ConsumeIntegral<int>();
+        case 1: return lo - in.ConsumeIntegralInRange(1, 3);
+        case 2: return hi + in.ConsumeIntegralInRange(1, 3);
+        case 3: return in.ConsumeBool() ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+        default: return in.ConsumeIntegralInRange(lo, hi);
+    }
+}
+
+tarvel::Text text(FuzzedDataProvider& in, std::u32string_view alphabet, std::size_t maxLength,
+                  std::size_t maxRepeat) {
+    tarvel::Text out;
+    const auto character = [&]() -> char32_t {
+        if (in.ConsumeIntegralInRange(0, 31) == 0) return in.ConsumeIntegralInRange<char32_t>(0, 0x10FFFF);
+        return alphabet[in.ConsumeIntegralInRange<std::size_t>(0, alphabet.size() - 1)];
+    };
+    if (in.ConsumeIntegralInRange(0, 15) == 0) {
+        const char32_t c = character();
+        out.assign(in.ConsumeIntegralInRange<std::size_t>(0, maxRepeat), c);
+        return out;
+    }
+    const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, maxLength);
+    while (out.size() < length && in.remaining_bytes() > 0) out += character();
+    return out;
+}
+
+}  // namespace fuzzsupport
