@@ -17,13 +17,13 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "core/errors.h"
 #include "export/bmp1.h"
 #include "export/emf.h"
 #include "export/jpeg.h"
 #include "export/rotate.h"
 #include "export/sequence.h"
 #include "fuzz/fuzz_support.h"
-#include "render/errors.h"
 
 using fuzzsupport::fail;
 using fuzzsupport::require;

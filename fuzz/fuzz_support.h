@@ -8,7 +8,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include "render/text.h"
+#include "core/text.h"
 
 namespace fuzzsupport {
 

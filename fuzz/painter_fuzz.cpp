@@ -14,9 +14,9 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "core/symbol.h"
 #include "fuzz/fuzz_support.h"
 #include "render/painter.h"
-#include "render/symbol.h"
 
 using fuzzsupport::fail;
 using fuzzsupport::require;

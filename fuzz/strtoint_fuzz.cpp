@@ -10,9 +10,9 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "core/errors.h"
+#include "core/text.h"
 #include "fuzz/fuzz_support.h"
-#include "render/errors.h"
-#include "render/text.h"
 
 namespace {
 
