@@ -1,6 +1,7 @@
 #include "core/drawing.h"
 
 #include <string>
+#include <utility>
 
 #include "core/code128.h"
 #include "core/code39.h"
@@ -104,6 +105,18 @@ Symbol drawSymbol(const DrawRequest& r, DrawOutcome& out) {
     throw InputRejected("Diese Strichcodeart gibt es nicht.");
 }
 
+// Each side may be within its limit while the picture is still too large to
+// paint and export in memory.
+void requirePictureArea(const Symbol& symbol) {
+    const long long area = static_cast<long long>(symbol.width) * symbol.height;
+    if (area <= kMaxPictureArea) return;
+    throw InputRejected("Das Bild w\xC3\xA4re " + std::to_string(symbol.width) + " \xC3\x97 " +
+                        std::to_string(symbol.height) + " Pixel gro\xC3\x9F, mehr als " +
+                        std::to_string(kMaxPictureArea) +
+                        " Pixel; bitte die Daten k\xC3\xBCrzen oder Balkenh\xC3\xB6he, "
+                        "Textgr\xC3\xB6\xC3\x9F" "e oder Ruhezone verringern.");
+}
+
 }  // namespace
 
 DrawOutcome draw(const DrawRequest& request) {
@@ -111,7 +124,9 @@ DrawOutcome draw(const DrawRequest& request) {
     out.data = request.data;
     try {
         requireSettings(request);
-        out.symbol = drawSymbol(request, out);
+        Symbol symbol = drawSymbol(request, out);
+        requirePictureArea(symbol);
+        out.symbol = std::move(symbol);
     } catch (const InputRejected& e) {
         out.refusal = Refusal{RefusalKind::Warning, e.what()};
     } catch (const ConvertError& e) {

@@ -1,7 +1,9 @@
 #include "fuzz/drawing_check.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <ZXing/BarcodeFormat.h>
@@ -23,9 +25,25 @@ constexpr long long kDecodeMaxWidth = 2000;
 constexpr long long kDecodeMaxBarHeight = 60;
 constexpr long long kDecodeMaxHeight = 120;
 
+// Characters outside printable ASCII as \u{...}, so that a finding reads
+// the same in any terminal.
+std::string escaped(const Text& text) {
+    std::string out;
+    for (char32_t c : text) {
+        if (c >= 32 && c < 127) {
+            out += static_cast<char>(c);
+        } else {
+            char code[16];
+            std::snprintf(code, sizeof code, "\\u{%X}", static_cast<unsigned>(c));
+            out += code;
+        }
+    }
+    return out;
+}
+
 std::string describe(const tarvel::DrawRequest& r) {
     static const char* const kNames[] = {"Code 39", "I 2/5", "EAN-13", "EAN-8", "128 A", "128 B", "128 C", "128 GS1"};
-    return std::string(kNames[static_cast<int>(r.symbology)]) + " data '" + tarvel::toUtf8(r.data) +
+    return std::string(kNames[static_cast<int>(r.symbology)]) + " data '" + escaped(r.data) +
            "' (" + std::to_string(r.data.size()) + " characters) barHeight '" + tarvel::toUtf8(r.barHeight) +
            "' factor " + std::to_string(r.factor) + " quietZone " + std::to_string(r.quietZone) + " textSize " +
            std::to_string(r.textSize) + " ratio12 " + std::to_string(r.ratio12) + " eanDigits " +
@@ -53,18 +71,20 @@ char32_t checkDigit(const Text& digits) {
 }
 
 // The data as the symbology completes it, or nothing when it cannot be drawn.
+// EAN cuts the text to its data digits first: what follows is never read.
 std::optional<Text> completed(Symbology s, const Text& data) {
+    if (s == Symbology::EAN13 || s == Symbology::EAN8) {
+        const std::size_t length = s == Symbology::EAN13 ? 12 : 7;
+        if (data.size() < length) return std::nullopt;
+        const Text cut = data.substr(0, length);
+        for (char32_t c : cut)
+            if (!isDigit(c)) return std::nullopt;
+        return cut + checkDigit(cut);
+    }
     for (char32_t c : data)
         if (!carries(s, c)) return std::nullopt;
     switch (s) {
         case Symbology::Interleaved2of5: return data.size() % 2 ? data + checkDigit(data) : data;
-        case Symbology::EAN13:
-        case Symbology::EAN8: {
-            const std::size_t length = s == Symbology::EAN13 ? 12 : 7;
-            if (data.size() < length) return std::nullopt;
-            const Text cut = data.substr(0, length);
-            return cut + checkDigit(cut);
-        }
         case Symbology::Code128C: return data.size() % 2 ? data + U'0' : data;
         default: return data;
     }
@@ -127,8 +147,26 @@ bool readable(const tarvel::DrawRequest& r, const Text& done, int barHeight) {
         case Symbology::Interleaved2of5: return barHeight >= 8 && done.size() >= 6;
         case Symbology::EAN13:
         case Symbology::EAN8: return barHeight >= 13 + 8;
-        default: return barHeight >= 8;
+        case Symbology::Code128GS1: return barHeight >= 8;
+        // zxing-cpp reads no Code 128 symbol without a data character.
+        default: return barHeight >= 8 && !done.empty();
     }
+}
+
+// The Code 128 check value (modulo 103, start character and first value
+// weighing 1).
+int code128Check(Symbology s, const Text& done) {
+    std::vector<int> values;
+    if (s == Symbology::Code128GS1) values.push_back(102);  // FNC1
+    if (s == Symbology::Code128C) {
+        for (std::size_t i = 0; i + 1 < done.size(); i += 2)
+            values.push_back(static_cast<int>((done[i] - U'0') * 10 + (done[i + 1] - U'0')));
+    } else {
+        for (char32_t c : done) values.push_back(static_cast<int>(c) - 32);
+    }
+    int sum = s == Symbology::Code128A ? 103 : s == Symbology::Code128C ? 105 : 104;
+    for (std::size_t i = 0; i < values.size(); ++i) sum += values[i] * static_cast<int>(i + 1);
+    return sum % 103;
 }
 
 void checkSymbol(const tarvel::DrawRequest& r, const tarvel::DrawOutcome& out, const std::string& what) {
@@ -158,7 +196,9 @@ void checkSymbol(const tarvel::DrawRequest& r, const tarvel::DrawOutcome& out, c
     const bool gs1 = r.symbology == Symbology::Code128GS1;
     require(d.valid, "symbol not readable: " + what);
     require(d.text == tarvel::toUtf8(*done), "read back as '" + d.text + "': " + what);
-    if (r.symbology >= Symbology::Code128A)
+    // zxing-cpp 1.4 takes a check character of value 102 for an FNC1 and
+    // may then report "]C2" for a symbol of one letter.
+    if (r.symbology >= Symbology::Code128A && code128Check(r.symbology, *done) != 102)
         require(d.symbologyId == (gs1 ? "]C1" : "]C0"), "read back with identifier " + d.symbologyId + ": " + what);
 }
 
@@ -204,9 +244,7 @@ void drawAndCheck(const tarvel::DrawRequest& r) {
     if (out.refusal) {
         require(!out.refusal->message.empty(), "refused without a message: " + what);
         require(!out.symbol, "refused with a symbol: " + what);
-        const bool eanTooShortForBars = (r.symbology == Symbology::EAN13 || r.symbology == Symbology::EAN8) &&
-                                        barHeight && *barHeight < 13;
-        require(!fits || eanTooShortForBars, "refused (" + out.refusal->message + "): " + what);
+        require(!fits, "refused (" + out.refusal->message + "): " + what);
         return;
     }
     checkSymbol(r, out, what);

@@ -18,7 +18,10 @@ void startGuiApplication() {
 }
 
 void fail(const std::string& what) {
-    std::fprintf(stderr, "\nFUZZ FINDING: %s\n", what.c_str());
+    // Written whole: a message may quote a text with a NUL in it.
+    std::fputs("\nFUZZ FINDING: ", stderr);
+    std::fwrite(what.data(), 1, what.size(), stderr);
+    std::fputs("\n", stderr);
     std::abort();
 }
 

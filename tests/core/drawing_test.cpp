@@ -202,3 +202,59 @@ TEST(Drawing, UnknownSymbologyIsRefused) {
     EXPECT_EQ(out.refusal->kind, RefusalKind::Warning);
     EXPECT_FALSE(out.symbol);
 }
+
+// Found by fuzzing: a bar height of 0 (with a text line below) and EAN data
+// bars shorter than their 13 rows of shortening gave bars of no rows at all.
+TEST(Drawing, EveryBarCoversRowsInsideThePicture) {
+    struct Low { Symbology symbology; const char32_t* data; const char32_t* barHeight; int factor; };
+    const Low cases[] = {
+        {Symbology::Code39, U"", U"0", 2},
+        {Symbology::Interleaved2of5, U"12", U"0", 1},
+        {Symbology::Code128A, U"", U"0", 1},
+        {Symbology::EAN13, U"400638133368", U"0", 3},
+        {Symbology::EAN13, U"400638133368", U"12", 1},
+        {Symbology::EAN8, U"4006381", U"5", 2},
+    };
+    for (const Low& c : cases) {
+        DrawRequest r;
+        r.symbology = c.symbology;
+        r.data = c.data;
+        r.barHeight = c.barHeight;
+        r.factor = c.factor;
+        const DrawOutcome out = draw(r);
+        SCOPED_TRACE(toUtf8(c.data) + " bar height " + toUtf8(c.barHeight));
+        ASSERT_TRUE(out.symbol) << out.refusal->message;
+        for (const Bar& b : out.symbol->bars) {
+            EXPECT_TRUE(0 <= b.x1 && b.x1 < b.x2 && b.x2 <= out.symbol->width) << b.x1 << ".." << b.x2;
+            EXPECT_TRUE(0 < b.bottom && b.bottom <= out.symbol->height) << "bottom " << b.bottom;
+        }
+    }
+}
+
+// Found by fuzzing: sides within their limit, but pictures of up to 4 GiB.
+TEST(Drawing, PictureAreaIsLimited) {
+    struct Area { Symbology symbology; std::size_t length; const char32_t* barHeight; int factor, quietZone, textSize; bool drawn; };
+    const Area cases[] = {
+        // 4096 x 16384: exactly the limit.
+        {Symbology::Code128B, 369, U"16384", 1, 1, 0, true},
+        {Symbology::Code128B, 369, U"16385", 1, 1, 0, false},
+        // 676 characters at factor 3 and a bar height of 32700: 32543 x 32715.
+        {Symbology::Code39, 676, U"32700", 3, 1, 8, false},
+    };
+    for (const Area& c : cases) {
+        DrawRequest r;
+        r.symbology = c.symbology;
+        r.data = Text(c.length, U'4');
+        r.barHeight = c.barHeight;
+        r.factor = c.factor;
+        r.quietZone = c.quietZone;
+        r.textSize = c.textSize;
+        const DrawOutcome out = draw(r);
+        SCOPED_TRACE(toUtf8(c.barHeight));
+        EXPECT_EQ(out.symbol.has_value(), c.drawn);
+        if (c.drawn) continue;
+        ASSERT_TRUE(out.refusal);
+        EXPECT_EQ(out.refusal->kind, RefusalKind::Warning);
+        EXPECT_NE(out.refusal->message.find("mehr als 67108864 Pixel"), std::string::npos) << out.refusal->message;
+    }
+}
