@@ -30,7 +30,14 @@ Text fromAscii(std::string_view ascii) {
 }
 
 std::string notAnIntegerMessage(const std::string& text) {
-    return "'" + text + "' ist kein g\xC3\xBCltiger Integerwert";
+    // A NUL would end the message where the exception's what() is read, so
+    // it is named by its code; every other character is quoted as typed.
+    std::string quoted;
+    for (char c : text) {
+        if (c == '\0') quoted += "U+0000";
+        else quoted += c;
+    }
+    return "'" + quoted + "' ist kein g\xC3\xBCltiger Integerwert";
 }
 
 }  // namespace tarvel
