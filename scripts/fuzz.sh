@@ -20,7 +20,10 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
 
 shopt -s nullglob
-programs=("$build"/fuzz/fuzz_*)
+programs=()
+for candidate in "$build"/fuzz/fuzz_*; do
+  if [ -f "$candidate" ] && [ -x "$candidate" ]; then programs+=("$candidate"); fi
+done
 if [ ${#programs[@]} -eq 0 ]; then
   echo "No fuzz targets in $build/fuzz" >&2
   exit 1
