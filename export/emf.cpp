@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "export/bmp1.h"
@@ -38,10 +39,16 @@ void putRect(QByteArray& out, long long left, long long top, long long right, lo
     putInt(out, bottom);
 }
 
-// a * b / c rounded half up, for positive c.
+// a * b / c rounded half up. A screen may report any size, none included:
+// the product is formed in 128 bits, a c of zero or less gives 0 instead of
+// a division by it, and the result is held to 64 bits.
 long long mulDivRound(long long a, long long b, long long c) {
-    const long long n = a * b;
-    return n >= 0 ? (2 * n + c) / (2 * c) : -((-2 * n + c) / (2 * c));
+    if (c <= 0) return 0;
+    const __int128 n = static_cast<__int128>(a) * b;
+    const __int128 twiceC = 2 * static_cast<__int128>(c);
+    const __int128 q = n >= 0 ? (2 * n + c) / twiceC : -((-2 * n + c) / twiceC);
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    return q > kMax ? kMax : q < -kMax ? -kMax : static_cast<long long>(q);
 }
 
 }  // namespace

@@ -5,11 +5,6 @@
 #include "fuzz/drawing_check.h"
 #include "fuzz/fuzz_support.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzsupport::startGuiApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Codes 0 to 128: the subsets' ranges and both sides of each; digits
     // once more, so that subset C sees enough of them.

@@ -2,11 +2,6 @@
 #include "fuzz/drawing_check.h"
 #include "fuzz/fuzz_support.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzzsupport::startGuiApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     return fuzzsupport::fuzzDrawing(data, size, {tarvel::Symbology::EAN13, tarvel::Symbology::EAN8},
                                     U"01234567890123456789 A");

@@ -8,15 +8,6 @@
 
 namespace fuzzsupport {
 
-void startGuiApplication() {
-    static int argc = 1;
-    static char name[] = "tarvel_fuzz";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-}
-
 void fail(const std::string& what) {
     // Written whole: a message may quote a text with a NUL in it.
     std::fputs("\nFUZZ FINDING: ", stderr);
@@ -53,3 +44,14 @@ tarvel::Text text(FuzzedDataProvider& in, std::u32string_view alphabet, std::siz
 }
 
 }  // namespace fuzzsupport
+
+// libFuzzer calls this once before the first input: the painter and the
+// writers need a QGuiApplication, on the offscreen platform.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static int argc = 1;
+    static char name[] = "tarvel_fuzz";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+    return 0;
+}

@@ -1,6 +1,6 @@
 #pragma once
 // What every fuzz target shares: the Qt application the painter and the
-// writers need, the check that ends a run with a readable finding, and the
+// writers need (made in LLVMFuzzerInitialize, defined with these helpers), the check that ends a run with a readable finding, and the
 // ways of turning the fuzzer's bytes into settings, texts and pictures.
 
 #include <cstdint>
@@ -11,9 +11,6 @@
 #include "core/text.h"
 
 namespace fuzzsupport {
-
-// A QGuiApplication on the offscreen platform, made once per process.
-void startGuiApplication();
 
 // Ends the run with the message, so that libFuzzer keeps the input that
 // broke it.

@@ -1,6 +1,8 @@
 // "Bar.emf" walked record by record and read by an independent reader
 // (emf2svg-conv), whose embedded picture must be ours.
 
+#include <limits>
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -175,4 +177,22 @@ TEST(Metafile, Emf2svgReadsAnImageOfThePicture) {
     }
     ASSERT_FALSE(svg.hasError()) << svg.errorString().toStdString();
     EXPECT_EQ(images, 1);
+}
+
+// Found by fuzzing: a reference of no size divided by zero, and one of an
+// absurd size overflowed the frame's arithmetic.
+TEST(Metafile, AnyReferenceGivesTheRecords) {
+    const QImage pic = testsupport::defaultDrawing();
+    const MetafileReference references[] = {
+        {0, 0, 0, 0},
+        {-1920, 1080, -508000, 285750},
+        {1920, 1080, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 1, 1},
+    };
+    for (const MetafileReference& r : references) {
+        const QByteArray emf = emfBytes(pic, r);
+        const auto recs = records(emf);
+        ASSERT_EQ(recs.size(), 3u) << r.widthPixels << " " << r.widthMicrometres;
+        EXPECT_EQ(u32(emf, 48), static_cast<quint32>(emf.size()));
+    }
 }
