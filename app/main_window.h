@@ -5,6 +5,8 @@
 // and grows the window for tall bars. Every rule of a drawing lives in
 // core/; the layout lives in main_window_layout.cpp.
 
+#include <functional>
+
 #include <QMainWindow>
 
 #include "app/up_down_stepper.h"

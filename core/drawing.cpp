@@ -1,7 +1,6 @@
 #include "core/drawing.h"
 
 #include <string>
-#include <utility>
 
 #include "core/code128.h"
 #include "core/code39.h"
@@ -55,12 +54,9 @@ Symbol drawInterleaved(const DrawRequest& r, DrawOutcome& out) {
     return encodeInterleaved(out.data, s);
 }
 
-// Cut to the data digits, refuse a short number, append the check digit:
-// each step is kept when a later one refuses.
+// Each step of the completion is kept when a later one refuses.
 Symbol drawEAN(const DrawRequest& r, DrawOutcome& out, EANKind kind) {
-    out.data = cutToEANData(out.data, kind);
-    requireEANDataLength(out.data, kind);
-    out.data = withCheckDigit(out.data);
+    completeEAN(Text(out.data), kind, [&out](TextView step) { out.data = Text(step); });
     const DrawSettings s = readSettings(r, out);
     return kind == EANKind::EAN13 ? encodeEAN13(out.data, s, r.eanDigits, r.eanDigits)
                                   : encodeEAN8(out.data, s, r.eanDigits);
@@ -105,18 +101,6 @@ Symbol drawSymbol(const DrawRequest& r, DrawOutcome& out) {
     throw InputRejected("Diese Strichcodeart gibt es nicht.");
 }
 
-// Each side may be within its limit while the picture is still too large to
-// paint and export in memory.
-void requirePictureArea(const Symbol& symbol) {
-    const long long area = static_cast<long long>(symbol.width) * symbol.height;
-    if (area <= kMaxPictureArea) return;
-    throw InputRejected("Das Bild w\xC3\xA4re " + std::to_string(symbol.width) + " \xC3\x97 " +
-                        std::to_string(symbol.height) + " Pixel gro\xC3\x9F, mehr als " +
-                        std::to_string(kMaxPictureArea) +
-                        " Pixel; bitte die Daten k\xC3\xBCrzen oder Balkenh\xC3\xB6he, "
-                        "Textgr\xC3\xB6\xC3\x9F" "e oder Ruhezone verringern.");
-}
-
 }  // namespace
 
 bool readsRatio(Symbology symbology) {
@@ -132,9 +116,7 @@ DrawOutcome draw(const DrawRequest& request) {
     out.data = request.data;
     try {
         requireSettings(request);
-        Symbol symbol = drawSymbol(request, out);
-        requirePictureArea(symbol);
-        out.symbol = std::move(symbol);
+        out.symbol = drawSymbol(request, out);
     } catch (const InputRejected& e) {
         out.refusal = Refusal{RefusalKind::Warning, e.what()};
     } catch (const ConvertError& e) {

@@ -61,11 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzzsupport::fail(quoted + " read as " + std::to_string(value) + " instead of " + std::to_string(*expected));
     } catch (const tarvel::ConvertError& e) {
         if (expected) fuzzsupport::fail(quoted + " refused, the rules give " + std::to_string(*expected));
-        // The whole message, as what() gives it: the text quoted, a NUL
-        // named by its code.
-        std::string shown;
-        for (char32_t c : text) shown += c == U'\0' ? std::string("U+0000") : tarvel::toUtf8(tarvel::Text(1, c));
-        const std::string message = "'" + shown + "' ist kein g\xC3\xBCltiger Integerwert";
+        // The whole message, as what() gives it: the text shown as every
+        // message shows texts (a NUL included), no byte of it lost.
+        const std::string message = "'" + tarvel::shownText(text) + "' ist kein g\xC3\xBCltiger Integerwert";
         if (e.what() != message) fuzzsupport::fail(std::string("wrong message: ") + e.what());
     }
     return 0;
