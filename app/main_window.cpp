@@ -19,7 +19,7 @@
 #include "app/about_dialog.h"
 #include "app/picture_view.h"
 #include "app/platform.h"
-#include "export/sequence.h"
+#include "export/picture_export.h"
 #include "render/painter.h"
 
 namespace tarvel {

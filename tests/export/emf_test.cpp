@@ -1,8 +1,6 @@
 // "Bar.emf" walked record by record and read by an independent reader
 // (emf2svg-conv), whose embedded picture must be ours.
 
-#include <limits>
-
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -13,7 +11,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-#include "export/bmp1.h"
+#include "export/mono_bmp.h"
 #include "export/emf.h"
 #include "tests/export/default_drawing.h"
 #include "tests/export/temporary_cwd.h"
@@ -135,7 +133,7 @@ TEST(Metafile, OneSourceCopyOfTheWholeOneBitBitmapToTheOrigin) {
     const quint32 offBmi = u32(emf, r + 84), cbBmi = u32(emf, r + 88);
     const quint32 offBits = u32(emf, r + 92), cbBits = u32(emf, r + 96);
     // The bitmap is the one of "Bar.bmp": the same header and the same bits.
-    const QByteArray bmp = monoBmpBytes(pic);
+    const QByteArray bmp = bmpBytes(pic);
     EXPECT_EQ(emf.mid(r + offBmi, cbBmi), bmp.mid(14, 48));
     EXPECT_EQ(emf.mid(r + offBits, cbBits), bmp.mid(62));
     EXPECT_EQ(offBits + cbBits, records(emf).at(1).size);
@@ -179,20 +177,26 @@ TEST(Metafile, Emf2svgReadsAnImageOfThePicture) {
     EXPECT_EQ(images, 1);
 }
 
-// Found by fuzzing: a reference of no size divided by zero, and one of an
-// absurd size overflowed the frame's arithmetic.
-TEST(Metafile, AnyReferenceGivesTheRecords) {
+// A reference that gives no usable size (a caller's zero, negative or absurd
+// numbers) falls back to 96 pixels per inch instead of dividing by it.
+TEST(Metafile, UnusableReferenceFallsBackTo96Dpi) {
     const QImage pic = testsupport::defaultDrawing();
-    const MetafileReference references[] = {
+    const QByteArray at96 = emfBytes(pic, metafileReferenceAt96Dpi(1920, 1080));
+    const MetafileReference unusable[] = {
         {0, 0, 0, 0},
-        {-1920, 1080, -508000, 285750},
-        {1920, 1080, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()},
-        {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 1, 1},
+        {-1920, 1080, 508000, 285750},
+        {1920, 0, 508000, 285750},
+        {2000000, 1080, 508000, 285750},
     };
-    for (const MetafileReference& r : references) {
-        const QByteArray emf = emfBytes(pic, r);
-        const auto recs = records(emf);
-        ASSERT_EQ(recs.size(), 3u) << r.widthPixels << " " << r.widthMicrometres;
-        EXPECT_EQ(u32(emf, 48), static_cast<quint32>(emf.size()));
+    for (const MetafileReference& r : unusable) {
+        SCOPED_TRACE(r.widthPixels);
+        EXPECT_EQ(frameHundredthsX(225, r), 5953);
+        EXPECT_EQ(emfBytes(pic, r), at96);
+    }
+    // Pixels given, millimetres not: 96 dpi on a screen of that many pixels.
+    for (const MetafileReference& r : {MetafileReference{1366, 768, 0, 0}, MetafileReference{1366, 768, -5, 193000},
+                                       MetafileReference{1366, 768, 344000, 1LL << 62}}) {
+        EXPECT_EQ(emfBytes(pic, r), emfBytes(pic, metafileReferenceAt96Dpi(1366, 768)));
+        EXPECT_EQ(frameHundredthsY(65, r), 1720);
     }
 }
