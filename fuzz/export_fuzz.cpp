@@ -18,11 +18,11 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "core/errors.h"
-#include "export/bmp1.h"
 #include "export/emf.h"
 #include "export/jpeg.h"
-#include "export/rotate.h"
-#include "export/sequence.h"
+#include "export/mono_bmp.h"
+#include "export/png.h"
+#include "export/quarter_turn.h"
 #include "fuzz/fuzz_support.h"
 
 using fuzzsupport::fail;
@@ -100,7 +100,8 @@ QImage readBack(const QByteArray& bytes, const char* format) {
 }
 
 void checkBmp(const QImage& mono, const QByteArray& bmp) {
-    const qsizetype expected = 62 + tarvel::monoStride(mono.width()) * mono.height();
+    // Rows of 1 bit per pixel, padded to 4 bytes, after 62 bytes of headers.
+    const qsizetype expected = 62 + (static_cast<qsizetype>(mono.width()) + 31) / 32 * 4 * mono.height();
     require(bmp.size() == expected, "BMP of " + std::to_string(bmp.size()) + " bytes, not " + std::to_string(expected));
     require(bmp.startsWith("BM"), "BMP without its signature");
     const QImage read = readBack(bmp, "BMP");
@@ -130,6 +131,14 @@ void checkJpeg(const QImage& mono, const QByteArray& jpeg) {
     require(read.size() == mono.size(), "JPEG reads back at another size");
 }
 
+void checkPng(const QImage& mono, const QByteArray& png) {
+    const QImage read = readBack(png, "PNG");
+    require(read.size() == mono.size(), "PNG reads back at another size");
+    for (int y = 0; y < mono.height(); ++y)
+        for (int x = 0; x < mono.width(); ++x)
+            if (whiteAt(read, x, y) != whiteAt(mono, x, y)) fail("PNG pixel differs from the 1-bit copy");
+}
+
 void checkEmf(const QImage& mono, const QByteArray& emf) {
     require(emf.size() % 4 == 0 && emf.size() > 108 + 20, "metafile of a size no record sequence has");
     const auto field = [&](qsizetype offset) { return qFromLittleEndian<quint32>(emf.constData() + offset); };
@@ -150,14 +159,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QImage picture = pictureFrom(in);
     const tarvel::MetafileReference reference = referenceFrom(in);
 
-    const QImage mono = tarvel::createmono(picture);
+    const QImage mono = tarvel::toMonochrome(picture);
     checkMono(picture, mono);
-    checkBmp(mono, tarvel::monoBmpBytes(picture));
+    checkBmp(mono, tarvel::bmpBytes(picture));
     checkTurns(mono);
     try {
         checkJpeg(mono, tarvel::jpegBytes(picture));
     } catch (const tarvel::ConvertError& e) {
         require(*e.what() != '\0', "JPEG refused without a message");
+    }
+    try {
+        checkPng(mono, tarvel::pngBytes(picture));
+    } catch (const tarvel::ConvertError& e) {
+        require(*e.what() != '\0', "PNG refused without a message");
     }
     try {
         checkEmf(mono, tarvel::emfBytes(picture, reference));
