@@ -40,7 +40,11 @@ tarvel::Symbol symbolFrom(FuzzedDataProvider& in) {
         t.y = in.ConsumeIntegralInRange(-100, 100);
         // Point sizes as the drawing core lets them through.
         t.pointSize = in.ConsumeIntegralInRange(0, in.ConsumeBool() ? 20 : 500);
+        // The characters a symbology can carry: printable ASCII. (Fallback
+        // fonts for other characters may draw above the text cell.)
         t.text = fuzzsupport::text(in, U"0123456789ABCXYZ -$/+%.*", 16, 40);
+        for (char32_t& c : t.text)
+            if (c < 32 || c > 126) c = U' ' + c % 95;
         s.texts.push_back(t);
     }
     s.endX = s.width;
