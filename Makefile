@@ -1,8 +1,11 @@
 # make run  - install what is missing, build, start Tarvel
 # make test - install what is missing, build, run every test
+# make install [PREFIX=/usr/local] [DESTDIR=...] - build, then install
+# make uninstall - remove what the last install from this build wrote
 BUILD_DIR := build
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench install uninstall clean
 
 all: build
 
@@ -23,6 +26,12 @@ test: build
 
 bench: build
 	$(BUILD_DIR)/tarvel_bench
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+uninstall:
+	cmake -DMANIFEST=$(abspath $(BUILD_DIR))/install_manifest.txt -P data/uninstall.cmake
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -6,12 +6,15 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev libgl-dev
+  librsvg2-bin
   libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   libzxing-dev
   emf2svg
-  xvfb xauth
+  xvfb xauth imagemagick
+  # Tests only: the install's validators and the readers of PDF and SVG.
+  desktop-file-utils appstream poppler-utils
 )
 
 missing=()
