@@ -21,7 +21,7 @@
 #include <QScreen>
 
 #include "app/Unit2.h"
-#include "render/code39.h"
+#include "core/code39.h"
 #include "render/painter.h"
 
 using namespace tarvel;
@@ -349,7 +349,7 @@ void TForm1::setDataText(TextView text) { Edit1->setText(toQString(text)); }
 
 DrawSettings TForm1::readDrawSettings() {
     DrawSettings s;
-    s.faktor = Faktor;
+    s.factor = Faktor;
     s.quietZone = QuietZone;
     s.textSize = TextSize;
     s.barHeight = StrToInt(Edit2->text());

@@ -8,7 +8,7 @@
 #include <QMainWindow>
 
 #include "app/platform.h"
-#include "render/symbol.h"
+#include "core/symbol.h"
 
 class QAction;
 class QButtonGroup;

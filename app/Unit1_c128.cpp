@@ -5,7 +5,7 @@
 #include <QRadioButton>
 
 #include "app/Unit1.h"
-#include "render/code128.h"
+#include "core/code128.h"
 
 using namespace tarvel;
 

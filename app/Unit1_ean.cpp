@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "render/ean.h"
+#include "core/ean.h"
 
 using namespace tarvel;
 

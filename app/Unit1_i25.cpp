@@ -4,7 +4,7 @@
 
 #include <QGroupBox>
 
-#include "render/i25.h"
+#include "core/interleaved2of5.h"
 
 using namespace tarvel;
 
@@ -14,12 +14,12 @@ void TForm1::InterleavedClick() { ZarnI25(); }
 // next drawing of any symbology starts from the completed data.
 void TForm1::checkInt() {
     const Text data = dataText();
-    if (data.size() % 2 != 0) setDataText(completeI25(data));
+    if (data.size() % 2 != 0) setDataText(completeInterleaved(data));
 }
 
 void TForm1::ZarnI25() {
     GroupBox1->setEnabled(true);
     checkInt();
     const DrawSettings settings = readDrawSettings();
-    showSymbol(encodeI25(dataText(), settings), settings);
+    showSymbol(encodeInterleaved(dataText(), settings), settings);
 }

@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "render/errors.h"
+#include "core/errors.h"
 
 namespace tarvel {
 

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "render/text.h"
+#include "core/text.h"
 
 class QToolButton;
 

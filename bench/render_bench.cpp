@@ -6,14 +6,14 @@
 
 #include <QGuiApplication>
 
-#include "render/code39.h"
+#include "core/code39.h"
 #include "render/painter.h"
 
 namespace {
 
-tarvel::DrawSettings settings(int faktor) {
+tarvel::DrawSettings settings(int factor) {
     tarvel::DrawSettings s;
-    s.faktor = faktor;
+    s.factor = factor;
     return s;
 }
 

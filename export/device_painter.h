@@ -7,7 +7,7 @@
 
 #include <QPoint>
 
-#include "render/symbol.h"
+#include "core/symbol.h"
 
 class QPainter;
 

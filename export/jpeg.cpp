@@ -7,7 +7,7 @@
 
 #include "export/bmp1.h"
 #include "export/jpeg_error.h"
-#include "render/errors.h"
+#include "core/errors.h"
 
 namespace tarvel {
 

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "export/device_painter.h"
-#include "render/errors.h"
+#include "core/errors.h"
 
 namespace tarvel {
 

@@ -7,7 +7,7 @@
 
 #include <QByteArray>
 
-#include "render/symbol.h"
+#include "core/symbol.h"
 
 namespace tarvel {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "export/device_painter.h"
-#include "render/errors.h"
+#include "core/errors.h"
 
 namespace tarvel {
 

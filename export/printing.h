@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "render/symbol.h"
+#include "core/symbol.h"
 
 class QPaintDevice;
 

@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "render/symbol.h"
+#include "core/symbol.h"
 
 namespace tarvel {
 

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   librsvg2-bin
   libjpeg-dev
+  libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   libzxing-dev

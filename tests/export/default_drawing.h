@@ -4,14 +4,14 @@
 
 #include <QImage>
 
-#include "render/code39.h"
+#include "core/code39.h"
 #include "render/painter.h"
 
 namespace testsupport {
 
 inline QImage defaultDrawing() {
     tarvel::DrawSettings s;
-    s.faktor = 1;
+    s.factor = 1;
     s.quietZone = 1;
     s.textSize = 8;
     s.barHeight = 50;

@@ -5,17 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "export/pdf.h"
-#include "render/code128.h"
-#include "render/code39.h"
-#include "render/ean.h"
-#include "render/i25.h"
 #include "render/painter.h"
+#include "tests/export/drawn_symbol.h"
 #include "tests/support/decode.h"
 #include "tests/support/rasterise.h"
 
 namespace {
 
 using namespace tarvel;
+using testsupport::drawnSymbol;
 
 struct PdfCase {
     const char* name;
@@ -23,20 +21,13 @@ struct PdfCase {
     int pageDpi;
 };
 
-DrawSettings settings(int faktor, bool ratio12 = false) {
-    DrawSettings s;
-    s.faktor = faktor;
-    s.ratio12 = ratio12;
-    return s;
-}
-
 std::vector<PdfCase> cases() {
     return {
-        {"code39_default_96dpi", encodeCode39(U"400638133368", settings(1)), 96},
-        {"code39_default_300dpi", encodeCode39(U"400638133368", settings(1)), 300},
-        {"i25_factor3_ratio12_203dpi", encodeI25(U"1234567", settings(3, true)), 203},
-        {"ean13_factor2_600dpi", encodeEAN13(U"400638133393", settings(2), true, true), 600},
-        {"code128b_factor2_96dpi", encodeCode128(Code128Variant::B, U"Tarvel-42", settings(2)), 96},
+        {"code39_default_96dpi", drawnSymbol(Symbology::Code39, U"400638133368"), 96},
+        {"code39_default_300dpi", drawnSymbol(Symbology::Code39, U"400638133368"), 300},
+        {"i25_factor3_ratio12_203dpi", drawnSymbol(Symbology::Interleaved2of5, U"1234567", 3, true), 203},
+        {"ean13_factor2_600dpi", drawnSymbol(Symbology::EAN13, U"400638133393", 2), 600},
+        {"code128b_factor2_96dpi", drawnSymbol(Symbology::Code128B, U"Tarvel-42", 2), 96},
     };
 }
 
@@ -74,7 +65,7 @@ TEST(PdfWriter, PageAtItsResolutionShowsThePicturesBarsExactly) {
 }
 
 TEST(PdfWriter, HumanReadableLineIsTextAndTheBarsScan) {
-    const Symbol symbol = encodeCode39(U"400638133368", settings(1));
+    const Symbol symbol = drawnSymbol(Symbology::Code39, U"400638133368");
     const QByteArray pdf = pdfBytes(symbol, 96, 300);
     EXPECT_EQ(testsupport::pdfText(pdf), QStringLiteral("400638133368"));
     const testsupport::Decoded decoded =

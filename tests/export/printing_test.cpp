@@ -7,9 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "export/printing.h"
-#include "render/code39.h"
-#include "render/ean.h"
-#include "render/errors.h"
+#include "core/errors.h"
+#include "tests/export/drawn_symbol.h"
 #include "tests/support/decode.h"
 #include "tests/support/rasterise.h"
 #include "tests/export/temporary_cwd.h"
@@ -17,6 +16,7 @@
 namespace {
 
 using namespace tarvel;
+using testsupport::drawnSymbol;
 
 struct ModuleCase {
     int micrometres, dpi;
@@ -47,12 +47,6 @@ TEST(PrintModule, RoundsToWholeDotsAndSaysWhatThatGives) {
     }
 }
 
-DrawSettings factorOne() {
-    DrawSettings s;
-    s.faktor = 1;
-    return s;
-}
-
 // Prints into a PDF file as the print dialog's "print to file" does, and
 // reads the page back at the printer's resolution.
 QImage printedPage(const Symbol& symbol, const PrintModule& module) {
@@ -77,8 +71,8 @@ TEST(PrintSymbol, EveryModuleIsTheSameWholeNumberOfDotsAndTheCodeScans) {
         int micrometres, dpi;
     };
     const Case cases[] = {
-        {"code39", encodeCode39(U"400638133368", factorOne()), ZXing::BarcodeFormat::Code39, "400638133368", 330, 300},
-        {"ean13", encodeEAN13(U"400638133393", factorOne(), true, true), ZXing::BarcodeFormat::EAN13,
+        {"code39", drawnSymbol(Symbology::Code39, U"400638133368"), ZXing::BarcodeFormat::Code39, "400638133368", 330, 300},
+        {"ean13", drawnSymbol(Symbology::EAN13, U"400638133393"), ZXing::BarcodeFormat::EAN13,
          "4006381333931", 330, 203},
     };
     for (const Case& c : cases) {
@@ -114,7 +108,7 @@ TEST(PrintSymbol, RefusesASymbolWiderThanThePage) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
     printer.setResolution(300);
-    const Symbol symbol = encodeCode39(U"ABCDEFGHIJKLMNOPQRST", factorOne());
+    const Symbol symbol = drawnSymbol(Symbology::Code39, U"ABCDEFGHIJKLMNOPQRST");
     try {
         printSymbol(printer, symbol, 96, printModule(2000, 300));
         FAIL() << "a symbol wider than the page was printed";

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "export/sequence.h"
-#include "render/errors.h"
+#include "core/errors.h"
 #include "tests/export/default_drawing.h"
 #include "tests/export/jpeg_reader.h"
 #include "tests/export/temporary_cwd.h"

@@ -1,8 +1,8 @@
-#include "render/ean.h"
+#include "core/ean.h"
 
 #include <string>
 
-#include "render/errors.h"
+#include "core/errors.h"
 
 namespace tarvel {
 
@@ -46,27 +46,27 @@ Text completeEAN(TextView data, EANKind kind) {
 
 namespace {
 
-// What depends on Faktor: the extra picture height below the guards and the
+// What depends on the factor: the extra picture height below the guards and the
 // digits' point size and pixel offsets from the quiet zone. The offsets are
 // fixed pixel values chosen for each size, not derived from the modules.
-struct FaktorLayout {
+struct FactorLayout {
     int extraHeight;
     int pointSize;
     int ean13Left, ean13Right;  // d2..d7 and d8..d13; d1 stands at the quiet zone
     int ean8Left, ean8Right;    // d1..d4 and d5..d8
 };
 
-constexpr std::array<FaktorLayout, 3> kFaktorLayouts = {{
+constexpr std::array<FactorLayout, 3> kFactorLayouts = {{
     {0, 8, 16, 62, 6, 38},
     {5, 12, 37, 130, 16, 81},
     {10, 17, 57, 196, 26, 121},
 }};
 
-const FaktorLayout& layoutFor(int faktor) {
-    if (faktor < 1 || faktor > 3)
+const FactorLayout& layoutFor(int factor) {
+    if (factor < 1 || factor > 3)
         throw InputRejected("EAN-Symbole k\xC3\xB6nnen nur mit dem Faktor 1, 2 oder 3 "
                             "gezeichnet werden.");
-    return kFaktorLayouts[static_cast<std::size_t>(faktor - 1)];
+    return kFactorLayouts[static_cast<std::size_t>(factor - 1)];
 }
 
 // Data bars end this many pixels above the guards, leaving room for the
@@ -97,9 +97,9 @@ TextItem digitText(int x, const DrawSettings& s, int pointSize, TextView digits)
 
 Symbol encodeEAN13(TextView data, const DrawSettings& s, bool roomForLeadingDigit, bool digits) {
     const Text number = completeEAN(data, EANKind::EAN13);
-    const FaktorLayout& layout = layoutFor(s.faktor);
-    const long long x0 = static_cast<long long>(s.quietZone) + (roomForLeadingDigit ? 9LL * s.faktor : 0);
-    const long long width = 95LL * s.faktor + 2 * x0;
+    const FactorLayout& layout = layoutFor(s.factor);
+    const long long x0 = static_cast<long long>(s.quietZone) + (roomForLeadingDigit ? 9LL * s.factor : 0);
+    const long long width = 95LL * s.factor + 2 * x0;
     const long long height = static_cast<long long>(s.barHeight) + layout.extraHeight;
     requirePictureSize(width, height);
 
@@ -109,7 +109,7 @@ Symbol encodeEAN13(TextView data, const DrawSettings& s, bool roomForLeadingDigi
         left += pattern(sets[i] == '1' ? kEANSetB : kEANSetA, number[1 + i]);
         right += pattern(kEANSetC, number[7 + i]);
     }
-    SymbolBuilder b(s.faktor, static_cast<int>(x0));
+    SymbolBuilder b(s.factor, static_cast<int>(x0));
     paintEAN(b, left, right, s.barHeight);
 
     std::vector<TextItem> texts;
@@ -124,8 +124,8 @@ Symbol encodeEAN13(TextView data, const DrawSettings& s, bool roomForLeadingDigi
 
 Symbol encodeEAN8(TextView data, const DrawSettings& s, bool digits) {
     const Text number = completeEAN(data, EANKind::EAN8);
-    const FaktorLayout& layout = layoutFor(s.faktor);
-    const long long width = 67LL * s.faktor + 2LL * s.quietZone;
+    const FactorLayout& layout = layoutFor(s.factor);
+    const long long width = 67LL * s.factor + 2LL * s.quietZone;
     const long long height = static_cast<long long>(s.barHeight) + layout.extraHeight;
     requirePictureSize(width, height);
 
@@ -134,7 +134,7 @@ Symbol encodeEAN8(TextView data, const DrawSettings& s, bool digits) {
         left += pattern(kEANSetA, number[i]);
         right += pattern(kEANSetC, number[4 + i]);
     }
-    SymbolBuilder b(s.faktor, s.quietZone);
+    SymbolBuilder b(s.factor, s.quietZone);
     paintEAN(b, left, right, s.barHeight);
 
     std::vector<TextItem> texts;

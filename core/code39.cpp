@@ -1,6 +1,6 @@
-#include "render/code39.h"
+#include "core/code39.h"
 
-#include "render/errors.h"
+#include "core/errors.h"
 
 namespace tarvel {
 
@@ -33,17 +33,17 @@ Symbol encodeCode39(TextView data, const DrawSettings& s) {
     requireCode39Data(data);
     const long long n = static_cast<long long>(data.size());
     const long long modules = s.ratio12 ? 13 * n + 26 : 16 * n + 31;
-    const long long width = 2LL * s.quietZone + s.faktor * modules;
+    const long long width = 2LL * s.quietZone + s.factor * modules;
     const long long height = textLineFrameHeight(s);
     requirePictureSize(width, height);
 
-    SymbolBuilder b(s.faktor, s.quietZone);
+    SymbolBuilder b(s.factor, s.quietZone);
     const auto paint = [&](std::string_view pattern) {
         b.widthPattern(s.ratio12 ? narrowed(pattern) : std::string(pattern), s.barHeight);
     };
-    paint(C39Patterns[kC39StartStopRow]);
-    for (char32_t c : data) paint(C39Patterns[*code39Row(c)]);
-    paint(C39Patterns[kC39StartStopRow]);
+    paint(Code39Patterns[kCode39StartStopRow]);
+    for (char32_t c : data) paint(Code39Patterns[*code39Row(c)]);
+    paint(Code39Patterns[kCode39StartStopRow]);
 
     return b.build(width, height, textLine(s, data));
 }

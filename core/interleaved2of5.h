@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/symbol.h"
+#include "core/symbol.h"
 
 namespace tarvel {
 
@@ -17,33 +17,34 @@ namespace tarvel {
 // stop pattern (wide bar, narrow space, narrow bar, narrow space), both
 // ordinary width patterns with the bar first (ISO/IEC 16390). The stop
 // pattern's last space lies outside the symbol: it only moves the cursor.
-inline constexpr std::array<std::string_view, 12> I25Patterns = {
+inline constexpr std::array<std::string_view, 12> InterleavedPatterns = {
     "11331", "31113", "13113", "33111", "11313",  // digits 0-4
     "31311", "13311", "11133", "31131", "13131",  // digits 5-9
     "1111",                                       // 10: start
     "3111",                                       // 11: stop
 };
-static_assert(I25Patterns.size() == 12);
+static_assert(InterleavedPatterns.size() == 12);
 
-inline constexpr int kI25StartRow = 10;
-inline constexpr int kI25StopRow = 11;
+inline constexpr int kInterleavedStartRow = 10;
+inline constexpr int kInterleavedStopRow = 11;
 
 // An odd-length text with its check digit appended; an even-length text
 // (empty included) as it is. The digits are read odd positions first, then
 // even ones, so the conversion error names the first non-digit in that order.
-Text completeI25(TextView data);
+Text completeInterleaved(TextView data);
 
 // Throws ConvertError ("'x' ist kein gültiger Integerwert") naming the first
 // character from the left that is not a digit.
-void requireI25Digits(TextView data);
+void requireInterleavedDigits(TextView data);
 
 // The width pattern of one pair of digits: the j-th element of a's pattern
 // (a bar) followed by the j-th element of b's (a space), for j = 1 to 5.
-std::string interleavedPair(int a, int b);
+// A character that is no digit throws ConvertError naming it.
+std::string interleavedPair(char32_t a, char32_t b);
 
 // The whole drawing of the data, completed first: bars, text line (the
 // completed data) and picture size. Every character is checked before any
 // geometry is made.
-Symbol encodeI25(TextView data, const DrawSettings& settings);
+Symbol encodeInterleaved(TextView data, const DrawSettings& settings);
 
 }  // namespace tarvel

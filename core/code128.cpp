@@ -1,8 +1,8 @@
-#include "render/code128.h"
+#include "core/code128.h"
 
 #include <string>
 
-#include "render/errors.h"
+#include "core/errors.h"
 
 namespace tarvel {
 
@@ -59,12 +59,12 @@ std::string describe(char32_t c) {
 
 int code128StartValue(Code128Variant variant) {
     switch (variant) {
-        case Code128Variant::A: return kC128StartA;
-        case Code128Variant::C: return kC128StartC;
+        case Code128Variant::A: return kCode128StartA;
+        case Code128Variant::C: return kCode128StartC;
         case Code128Variant::B:
-        case Code128Variant::Ean: return kC128StartB;
+        case Code128Variant::Ean: return kCode128StartB;
     }
-    return kC128StartB;
+    return kCode128StartB;
 }
 
 void requireCode128Data(Code128Variant variant, TextView data) {
@@ -110,7 +110,7 @@ Text code128SymbolText(Code128Variant variant, TextView values) {
         requireCode128Data(variant, values);
     }
     Text text;
-    if (variant == Code128Variant::Ean) text += static_cast<char32_t>(kC128Fnc1 + 32);
+    if (variant == Code128Variant::Ean) text += static_cast<char32_t>(kCode128Fnc1 + 32);
     text += values;
     text += static_cast<char32_t>(code128CheckValue(code128StartValue(variant), text) + 32);
     return text;
@@ -120,19 +120,19 @@ Symbol drawCode128(Code128Variant variant, TextView symbolText, TextView shown, 
     // Start and stop are added here; anything else that is no symbol value
     // would look a pattern up outside the table.
     for (char32_t c : symbolText)
-        if (c < 32 || c >= 32 + static_cast<char32_t>(kC128StartA)) refuse(variant, c);
+        if (c < 32 || c >= 32 + static_cast<char32_t>(kCode128StartA)) refuse(variant, c);
 
     // The symbol text holds every character but start and stop: 11 modules
     // each, plus start (11) and stop (13).
     const long long modules = 11LL * static_cast<long long>(symbolText.size()) + 24;
-    const long long width = 2LL * s.quietZone + s.faktor * modules;
+    const long long width = 2LL * s.quietZone + s.factor * modules;
     const long long height = textLineFrameHeight(s);
     requirePictureSize(width, height);
 
-    SymbolBuilder b(s.faktor, s.quietZone);
-    b.widthPattern(C128Patterns[code128StartValue(variant)], s.barHeight);
-    for (char32_t c : symbolText) b.widthPattern(C128Patterns[c - 32], s.barHeight);
-    b.widthPattern(C128Patterns[kC128Stop], s.barHeight);
+    SymbolBuilder b(s.factor, s.quietZone);
+    b.widthPattern(Code128Patterns[code128StartValue(variant)], s.barHeight);
+    for (char32_t c : symbolText) b.widthPattern(Code128Patterns[c - 32], s.barHeight);
+    b.widthPattern(Code128Patterns[kCode128Stop], s.barHeight);
 
     return b.build(width, height, textLine(s, shown));
 }

@@ -3,8 +3,8 @@
 #include <set>
 #include <vector>
 
-#include "render/code128.h"
-#include "render/errors.h"
+#include "core/code128.h"
+#include "core/errors.h"
 #include "render/painter.h"
 #include "tests/support/decode.h"
 
@@ -13,9 +13,9 @@ using testsupport::blackColumns;
 
 namespace {
 
-DrawSettings defaults(int faktor = 1, int quietZone = 1) {
+DrawSettings defaults(int factor = 1, int quietZone = 1) {
     DrawSettings s;
-    s.faktor = faktor;
+    s.factor = factor;
     s.quietZone = quietZone;
     s.textSize = 8;
     s.barHeight = 50;
@@ -52,14 +52,14 @@ std::string lastRun(const QImage& img, int row) {
 
 TEST(Code128, PatternTableHasTheStandardsShape) {
     std::set<std::string_view> distinct;
-    for (std::size_t v = 0; v < C128Patterns.size(); ++v) {
-        const std::string_view p = C128Patterns[v];
+    for (std::size_t v = 0; v < Code128Patterns.size(); ++v) {
+        const std::string_view p = Code128Patterns[v];
         int modules = 0, barModules = 0;
         for (std::size_t i = 0; i < p.size(); ++i) {
             modules += p[i] - '0';
             if (i % 2 == 0) barModules += p[i] - '0';
         }
-        if (v == kC128Stop) {
+        if (v == kCode128Stop) {
             EXPECT_EQ(p, "23311120");
             EXPECT_EQ(modules, 13);
         } else {
@@ -72,10 +72,10 @@ TEST(Code128, PatternTableHasTheStandardsShape) {
         distinct.insert(p);
     }
     EXPECT_EQ(distinct.size(), 107u);
-    EXPECT_EQ(C128Patterns[kC128Fnc1], "411131");
-    EXPECT_EQ(C128Patterns[kC128StartA], "211412");
-    EXPECT_EQ(C128Patterns[kC128StartB], "211214");
-    EXPECT_EQ(C128Patterns[kC128StartC], "211232");
+    EXPECT_EQ(Code128Patterns[kCode128Fnc1], "411131");
+    EXPECT_EQ(Code128Patterns[kCode128StartA], "211412");
+    EXPECT_EQ(Code128Patterns[kCode128StartB], "211214");
+    EXPECT_EQ(Code128Patterns[kCode128StartC], "211232");
 }
 
 TEST(Code128, SymbolValuesAndCheckCharacter) {
@@ -119,7 +119,7 @@ TEST(Code128, SubsetCCompletesAnOddDigitCount) {
 }
 
 TEST(Code128, PictureWidthsFollowTheWidthFormula) {
-    struct Case { Code128Variant v; const char32_t* data; int faktor; int quietZone; int width; };
+    struct Case { Code128Variant v; const char32_t* data; int factor; int quietZone; int width; };
     const Case cases[] = {
         {Code128Variant::B, U"400638133368", 1, 1, 169},
         {Code128Variant::A, U"400638133368", 1, 1, 169},
@@ -133,8 +133,8 @@ TEST(Code128, PictureWidthsFollowTheWidthFormula) {
         {Code128Variant::C, U"123", 3, 0, 3 * 57},
     };
     for (const Case& c : cases) {
-        const Symbol sym = encodeCode128(c.v, c.data, defaults(c.faktor, c.quietZone));
-        EXPECT_EQ(sym.width, c.width) << name(c.v) << " " << toUtf8(c.data) << " faktor " << c.faktor;
+        const Symbol sym = encodeCode128(c.v, c.data, defaults(c.factor, c.quietZone));
+        EXPECT_EQ(sym.width, c.width) << name(c.v) << " " << toUtf8(c.data) << " factor " << c.factor;
         EXPECT_EQ(sym.height, 65);
         // The cursor ends at the right edge of the last stop bar.
         EXPECT_EQ(sym.endX, c.width - c.quietZone);
@@ -161,16 +161,16 @@ TEST(Code128, StartAndStopColumns) {
     EXPECT_EQ(blackColumns(ean.copy(12, 0, 11, 1), 0), "0-3,5,7-9");
 
     // The stop's last bar is 2 modules wide and is followed by exactly the
-    // quiet zone; Faktor 3 triples it but not the quiet zones.
-    for (int faktor = 1; faktor <= 3; ++faktor)
+    // quiet zone; factor 3 triples it but not the quiet zones.
+    for (int factor = 1; factor <= 3; ++factor)
         for (int quietZone : {0, 1, 5}) {
-            const QImage img = draw(Code128Variant::B, U"Ab", defaults(faktor, quietZone));
+            const QImage img = draw(Code128Variant::B, U"Ab", defaults(factor, quietZone));
             const int end = img.width() - quietZone - 1;
-            EXPECT_EQ(lastRun(img, 0), std::to_string(end - 2 * faktor + 1) + "-" + std::to_string(end))
-                << "faktor " << faktor << " quiet zone " << quietZone;
+            EXPECT_EQ(lastRun(img, 0), std::to_string(end - 2 * factor + 1) + "-" + std::to_string(end))
+                << "factor " << factor << " quiet zone " << quietZone;
             EXPECT_EQ(blackColumns(img, 0).substr(0, 1), std::to_string(quietZone));
         }
-    // Faktor 3: start B is 6, 3, 3, 6, 3, 12 pixels from the quiet zone on.
+    // factor 3: start B is 6, 3, 3, 6, 3, 12 pixels from the quiet zone on.
     EXPECT_EQ(blackColumns(draw(Code128Variant::B, U"", defaults(3)), 0).substr(0, 16), "1-6,10-12,19-21,");
     EXPECT_EQ(blackColumns(draw(Code128Variant::B, U""), 49), blackColumns(draw(Code128Variant::B, U""), 0));
 }
@@ -216,10 +216,10 @@ TEST(Code128, EveryVariantDecodesAtEveryFactor) {
         {Code128Variant::Ean, U"", "", "]C1"},
     };
     for (const Case& c : cases)
-        for (int faktor = 1; faktor <= 3; ++faktor) {
-            const auto d = testsupport::decode(draw(c.v, c.data, defaults(faktor)), ZXing::BarcodeFormat::Code128);
-            EXPECT_TRUE(d.valid) << name(c.v) << " " << c.expected << " faktor " << faktor;
-            EXPECT_EQ(d.text, c.expected) << name(c.v) << " faktor " << faktor;
+        for (int factor = 1; factor <= 3; ++factor) {
+            const auto d = testsupport::decode(draw(c.v, c.data, defaults(factor)), ZXing::BarcodeFormat::Code128);
+            EXPECT_TRUE(d.valid) << name(c.v) << " " << c.expected << " factor " << factor;
+            EXPECT_EQ(d.text, c.expected) << name(c.v) << " factor " << factor;
             EXPECT_EQ(d.symbologyId, c.id) << name(c.v) << " " << c.expected;
         }
 }
@@ -269,6 +269,6 @@ TEST(Code128, RefusesPicturesWithoutPositiveOrSaneSize) {
     DrawSettings negativeZone = defaults();
     negativeZone.quietZone = -18;
     EXPECT_THROW(encodeCode128(Code128Variant::A, U"", negativeZone), InputRejected);
-    // 3000 characters at Faktor 3 would be wider than any picture may be.
+    // 3000 characters at factor 3 would be wider than any picture may be.
     EXPECT_THROW(encodeCode128(Code128Variant::B, Text(3000, U'x'), defaults(3)), InputRejected);
 }

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "render/symbol.h"
+#include "core/symbol.h"
 
 namespace tarvel {
 
@@ -91,7 +91,7 @@ void requireEANDataLength(TextView cut, EANKind kind);
 // appended. Completing a completed number gives it back unchanged.
 Text completeEAN(TextView data, EANKind kind);
 
-// Both drawings accept Faktor 1, 2 and 3 only, for which the digits' sizes
+// Both drawings accept the factor 1, 2 and 3 only, for which the digits' sizes
 // and places are laid out; any other throws InputRejected.
 
 // The EAN-13 drawing of the data (completed first). With room for the

@@ -1,22 +1,22 @@
-#include "render/i25.h"
+#include "core/interleaved2of5.h"
 
-#include "render/ean.h"
-#include "render/errors.h"
+#include "core/ean.h"
+#include "core/errors.h"
 
 namespace tarvel {
 
-Text completeI25(TextView data) {
+Text completeInterleaved(TextView data) {
     if (data.size() % 2 == 0) return Text(data);
     return withCheckDigit(data);
 }
 
-void requireI25Digits(TextView data) {
+void requireInterleavedDigits(TextView data) {
     for (char32_t c : data) digitValue(c);
 }
 
-std::string interleavedPair(int a, int b) {
-    const std::string_view bars = I25Patterns[static_cast<std::size_t>(a)];
-    const std::string_view spaces = I25Patterns[static_cast<std::size_t>(b)];
+std::string interleavedPair(char32_t a, char32_t b) {
+    const std::string_view bars = InterleavedPatterns[static_cast<std::size_t>(digitValue(a))];
+    const std::string_view spaces = InterleavedPatterns[static_cast<std::size_t>(digitValue(b))];
     std::string out;
     for (std::size_t j = 0; j < 5; ++j) {
         out += bars[j];
@@ -25,15 +25,15 @@ std::string interleavedPair(int a, int b) {
     return out;
 }
 
-Symbol encodeI25(TextView data, const DrawSettings& s) {
-    const Text text = completeI25(data);
-    requireI25Digits(text);
+Symbol encodeInterleaved(TextView data, const DrawSettings& s) {
+    const Text text = completeInterleaved(data);
+    requireInterleavedDigits(text);
     const long long pairs = static_cast<long long>(text.size() / 2);
     // Start (4 modules) and stop without its last space (5, or 4 at 1 : 2)
     // plus 18 (or 14) modules per pair: exactly QuietZone white remains
     // right of the last bar at both ratios.
     const long long modules = s.ratio12 ? 8 + 14 * pairs : 9 + 18 * pairs;
-    const long long width = 2LL * s.quietZone + static_cast<long long>(s.faktor) * modules;
+    const long long width = 2LL * s.quietZone + static_cast<long long>(s.factor) * modules;
     const long long height = textLineFrameHeight(s);
     requirePictureSize(width, height);
 
@@ -42,12 +42,12 @@ Symbol encodeI25(TextView data, const DrawSettings& s) {
     };
     std::string interleaved;
     for (std::size_t i = 0; i + 1 < text.size(); i += 2)
-        interleaved += interleavedPair(digitValue(text[i]), digitValue(text[i + 1]));
+        interleaved += interleavedPair(text[i], text[i + 1]);
 
-    SymbolBuilder b(s.faktor, s.quietZone);
-    b.widthPattern(ratio(I25Patterns[kI25StartRow]), s.barHeight);
+    SymbolBuilder b(s.factor, s.quietZone);
+    b.widthPattern(ratio(InterleavedPatterns[kInterleavedStartRow]), s.barHeight);
     b.widthPattern(ratio(interleaved), s.barHeight);
-    b.widthPattern(ratio(I25Patterns[kI25StopRow]), s.barHeight);
+    b.widthPattern(ratio(InterleavedPatterns[kInterleavedStopRow]), s.barHeight);
     return b.build(width, height, textLine(s, text));
 }
 

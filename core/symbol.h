@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "render/text.h"
+#include "core/text.h"
 
 namespace tarvel {
 
@@ -35,7 +35,7 @@ struct Symbol {
 
 // Everything a drawer reads besides the data.
 struct DrawSettings {
-    int faktor = 1;       // module width in pixels
+    int factor = 1;       // module width in pixels
     int quietZone = 1;    // white margin left (and right) in pixels
     int textSize = 8;     // point size of the text line, 0 for none
     int barHeight = 50;   // in pixels
@@ -63,7 +63,7 @@ std::string narrowed(std::string_view pattern);
 // The drawing cursor with the two ways of painting at it.
 class SymbolBuilder {
 public:
-    SymbolBuilder(int faktor, int startX) : faktor_(faktor), x_(startX) {}
+    SymbolBuilder(int factor, int startX) : factor_(factor), x_(startX) {}
 
     // Digits give element widths in modules, bar first; painted as
     // (bar, space) pairs, the last space advancing the cursor too.
@@ -82,7 +82,7 @@ public:
 private:
     void bar(int x1, int x2, int bottom);
 
-    int faktor_;
+    int factor_;
     int x_;
     std::vector<Bar> bars_;
 };

@@ -1,5 +1,5 @@
-#include "render/text.h"
-#include "render/errors.h"
+#include "core/text.h"
+#include "core/errors.h"
 
 namespace tarvel {
 

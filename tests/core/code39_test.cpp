@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "render/code39.h"
-#include "render/errors.h"
+#include "core/code39.h"
+#include "core/errors.h"
 #include "render/painter.h"
 #include "tests/support/decode.h"
 
@@ -10,9 +10,9 @@ using testsupport::blackColumns;
 
 namespace {
 
-DrawSettings defaults(int faktor = 1, bool ratio12 = false) {
+DrawSettings defaults(int factor = 1, bool ratio12 = false) {
     DrawSettings s;
-    s.faktor = faktor;
+    s.factor = factor;
     s.quietZone = 1;
     s.textSize = 8;
     s.barHeight = 50;
@@ -25,13 +25,13 @@ QImage draw(std::u32string_view data, const DrawSettings& s) { return paintSymbo
 }  // namespace
 
 TEST(Code39, PictureSizesFollowTheWidthFormula) {
-    struct Case { int faktor; bool ratio12; int quietZone; int width; };
+    struct Case { int factor; bool ratio12; int quietZone; int width; };
     for (const Case& c : {Case{1, false, 1, 225}, Case{1, true, 1, 184}, Case{2, false, 1, 2 + 2 * 223},
                           Case{3, true, 1, 2 + 3 * 182}, Case{1, false, 5, 10 + 223}}) {
-        DrawSettings s = defaults(c.faktor, c.ratio12);
+        DrawSettings s = defaults(c.factor, c.ratio12);
         s.quietZone = c.quietZone;
         const Symbol sym = encodeCode39(U"400638133368", s);
-        EXPECT_EQ(sym.width, c.width) << c.faktor << c.ratio12;
+        EXPECT_EQ(sym.width, c.width) << c.factor << c.ratio12;
         EXPECT_EQ(sym.height, 65);
     }
     DrawSettings noText = defaults();
@@ -48,7 +48,7 @@ TEST(Code39, StartCharacterColumnsAtBothRatios) {
     EXPECT_EQ(blackColumns(at13.copy(17, 0, 16, 1), 0), "0,2,6-8,10,12-14");
     const QImage at12 = draw(U"400638133368", defaults(1, true));
     EXPECT_EQ(blackColumns(at12, 0).substr(0, 20), "1,4,6-7,9-10,12,14,1");
-    // Faktor 3 triples bars and spaces but not the quiet zone.
+    // factor 3 triples bars and spaces but not the quiet zone.
     const QImage at3 = draw(U"", defaults(3));
     EXPECT_EQ(blackColumns(at3, 0).substr(0, 8), "1-3,13-1");
 }
@@ -78,10 +78,10 @@ TEST(Code39, RightQuietZoneIsExact) {
 
 TEST(Code39, DecodesAtEveryFactorAndRatio) {
     for (const char32_t* data : {U"400638133368", U"CODE-39 $/+%.", U"A"}) {
-        for (int faktor = 1; faktor <= 3; ++faktor)
+        for (int factor = 1; factor <= 3; ++factor)
             for (bool ratio12 : {false, true}) {
-                const auto d = testsupport::decode(draw(data, defaults(faktor, ratio12)), ZXing::BarcodeFormat::Code39);
-                EXPECT_TRUE(d.valid) << toUtf8(data) << " faktor " << faktor << " ratio12 " << ratio12;
+                const auto d = testsupport::decode(draw(data, defaults(factor, ratio12)), ZXing::BarcodeFormat::Code39);
+                EXPECT_TRUE(d.valid) << toUtf8(data) << " factor " << factor << " ratio12 " << ratio12;
                 EXPECT_EQ(d.text, toUtf8(data));
             }
     }

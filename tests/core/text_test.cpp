@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "render/errors.h"
-#include "render/text.h"
+#include "core/errors.h"
+#include "core/text.h"
 
 using namespace tarvel;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "render/errors.h"
-#include "render/i25.h"
+#include "core/errors.h"
+#include "core/interleaved2of5.h"
 #include "render/painter.h"
 #include "tests/support/decode.h"
 
@@ -10,9 +10,9 @@ using testsupport::blackColumns;
 
 namespace {
 
-DrawSettings settings(int faktor = 1, bool ratio12 = false, int quietZone = 1) {
+DrawSettings settings(int factor = 1, bool ratio12 = false, int quietZone = 1) {
     DrawSettings s;
-    s.faktor = faktor;
+    s.factor = factor;
     s.quietZone = quietZone;
     s.textSize = 8;
     s.barHeight = 50;
@@ -20,7 +20,7 @@ DrawSettings settings(int faktor = 1, bool ratio12 = false, int quietZone = 1) {
     return s;
 }
 
-QImage draw(std::u32string_view data, const DrawSettings& s) { return paintSymbol(encodeI25(data, s), 96); }
+QImage draw(std::u32string_view data, const DrawSettings& s) { return paintSymbol(encodeInterleaved(data, s), 96); }
 
 // The message of the conversion error the call throws, or "" when none.
 template <typename F>
@@ -44,40 +44,42 @@ TEST(Interleaved2of5, OddLengthGetsItsCheckDigitOnce) {
         {U"12", U"12"},            {U"0000000", U"00000000"},
     };
     for (const auto& [data, completed] : cases) {
-        EXPECT_EQ(completeI25(data), completed) << toUtf8(data);
-        EXPECT_EQ(completeI25(completeI25(data)), completed) << toUtf8(data);
+        EXPECT_EQ(completeInterleaved(data), completed) << toUtf8(data);
+        EXPECT_EQ(completeInterleaved(completeInterleaved(data)), completed) << toUtf8(data);
     }
 }
 
 TEST(Interleaved2of5, NonDigitsAreNamedBeforeAnythingIsDrawn) {
     // The check digit reads odd positions first: "B" at position 3 before
     // "A" at position 2.
-    EXPECT_EQ(conversionError([] { completeI25(U"1AB"); }), notAnInteger("B"));
-    EXPECT_EQ(conversionError([] { encodeI25(U"1AB", settings()); }), notAnInteger("B"));
-    EXPECT_EQ(conversionError([] { completeI25(U"1 3"); }), notAnInteger(" "));
+    EXPECT_EQ(conversionError([] { completeInterleaved(U"1AB"); }), notAnInteger("B"));
+    EXPECT_EQ(conversionError([] { encodeInterleaved(U"1AB", settings()); }), notAnInteger("B"));
+    EXPECT_EQ(conversionError([] { completeInterleaved(U"1 3"); }), notAnInteger(" "));
     // Even length: every character is checked first, the leftmost named.
-    EXPECT_EQ(conversionError([] { encodeI25(U"12A4B6", settings()); }), notAnInteger("A"));
-    EXPECT_EQ(conversionError([] { encodeI25(U"1234567X", settings()); }), notAnInteger("X"));
+    EXPECT_EQ(conversionError([] { encodeInterleaved(U"12A4B6", settings()); }), notAnInteger("A"));
+    EXPECT_EQ(conversionError([] { encodeInterleaved(U"1234567X", settings()); }), notAnInteger("X"));
     // A letter is named even where the picture would have no size.
     DrawSettings flat = settings();
     flat.textSize = 0;
     flat.barHeight = 0;
-    EXPECT_EQ(conversionError([&] { encodeI25(U"1A", flat); }), notAnInteger("A"));
-    EXPECT_THROW(encodeI25(U"12", flat), InputRejected);
+    EXPECT_EQ(conversionError([&] { encodeInterleaved(U"1A", flat); }), notAnInteger("A"));
+    EXPECT_THROW(encodeInterleaved(U"12", flat), InputRejected);
 }
 
 TEST(Interleaved2of5, PairsInterleaveBarsAndSpaces) {
     // Bars 1, 1, 3, 1, 3 from the 4, spaces 1, 1, 3, 3, 1 from the 0.
-    EXPECT_EQ(interleavedPair(4, 0), "1111331331");
-    EXPECT_EQ(interleavedPair(0, 4), "1111333113");
+    EXPECT_EQ(interleavedPair(U'4', U'0'), "1111331331");
+    EXPECT_EQ(interleavedPair(U'0', U'4'), "1111333113");
+    // A non-digit is named instead of being looked up outside the table.
+    EXPECT_EQ(conversionError([] { interleavedPair(U'4', U':'); }), notAnInteger(":"));
     for (int d = 0; d < 10; ++d) {
-        const std::string_view p = I25Patterns[d];
+        const std::string_view p = InterleavedPatterns[d];
         EXPECT_EQ(std::count(p.begin(), p.end(), '3'), 2) << d;
     }
 }
 
 TEST(Interleaved2of5, PictureSizesFollowTheWidthFormula) {
-    struct Case { const char32_t* data; int faktor; bool ratio12; int quietZone; int width; };
+    struct Case { const char32_t* data; int factor; bool ratio12; int quietZone; int width; };
     const Case cases[] = {
         {U"400638133368", 1, false, 1, 119}, {U"400638133368", 1, true, 1, 94},
         {U"400638133368", 2, false, 1, 2 + 2 * 117}, {U"400638133368", 3, true, 1, 2 + 3 * 92},
@@ -85,13 +87,13 @@ TEST(Interleaved2of5, PictureSizesFollowTheWidthFormula) {
         {U"", 1, false, 1, 11}, {U"", 1, true, 1, 10}, {U"", 3, false, 4, 8 + 27}, {U"", 2, true, 0, 16},
     };
     for (const Case& c : cases) {
-        const Symbol sym = encodeI25(c.data, settings(c.faktor, c.ratio12, c.quietZone));
-        EXPECT_EQ(sym.width, c.width) << toUtf8(c.data) << " " << c.faktor << c.ratio12 << c.quietZone;
+        const Symbol sym = encodeInterleaved(c.data, settings(c.factor, c.ratio12, c.quietZone));
+        EXPECT_EQ(sym.width, c.width) << toUtf8(c.data) << " " << c.factor << c.ratio12 << c.quietZone;
         EXPECT_EQ(sym.height, 65);
     }
     DrawSettings noText = settings();
     noText.textSize = 0;
-    EXPECT_EQ(encodeI25(U"12", noText).height, 50);
+    EXPECT_EQ(encodeInterleaved(U"12", noText).height, 50);
 }
 
 TEST(Interleaved2of5, StartStopAndTheQuietZoneOnTheRight) {
@@ -106,7 +108,7 @@ TEST(Interleaved2of5, StartStopAndTheQuietZoneOnTheRight) {
     const std::string cols12 = blackColumns(draw(U"400638133368", settings(1, true)), 0);
     EXPECT_EQ(cols12.substr(cols12.size() - 9), ",89-90,92");
 
-    // Empty data: start and stop only; Faktor 3 triples the elements, not
+    // Empty data: start and stop only; factor 3 triples the elements, not
     // the quiet zones.
     EXPECT_EQ(blackColumns(draw(U"", settings()), 0), "1,3,5-7,9");
     EXPECT_EQ(blackColumns(draw(U"", settings(1, true)), 0), "1,3,5-6,8");
@@ -119,12 +121,12 @@ TEST(Interleaved2of5, StartStopAndTheQuietZoneOnTheRight) {
 }
 
 TEST(Interleaved2of5, TextLineShowsTheCompletedData) {
-    const Symbol sym = encodeI25(U"12345", settings());
+    const Symbol sym = encodeInterleaved(U"12345", settings());
     ASSERT_EQ(sym.texts.size(), 1u);
     EXPECT_EQ(sym.texts[0], (TextItem{1, 50, 8, U"123457"}));
     DrawSettings noText = settings();
     noText.textSize = 0;
-    EXPECT_TRUE(encodeI25(U"12345", noText).texts.empty());
+    EXPECT_TRUE(encodeInterleaved(U"12345", noText).texts.empty());
     const QImage img = draw(U"12345", settings());
     EXPECT_TRUE(testsupport::onlyBlackAndWhite(img));
     EXPECT_EQ(blackColumns(img, 50).find("1,3,5"), std::string::npos);  // bars end at row 49
@@ -132,11 +134,11 @@ TEST(Interleaved2of5, TextLineShowsTheCompletedData) {
 
 TEST(Interleaved2of5, DecodesAtEveryFactorAndRatio) {
     for (const char32_t* data : {U"400638133368", U"123456", U"1234567", U"98765432109876", U"00000"}) {
-        const std::string expected = toUtf8(completeI25(data));
-        for (int faktor = 1; faktor <= 3; ++faktor)
+        const std::string expected = toUtf8(completeInterleaved(data));
+        for (int factor = 1; factor <= 3; ++factor)
             for (bool ratio12 : {false, true}) {
-                const auto d = testsupport::decode(draw(data, settings(faktor, ratio12)), ZXing::BarcodeFormat::ITF);
-                EXPECT_TRUE(d.valid) << toUtf8(data) << " faktor " << faktor << " ratio12 " << ratio12;
+                const auto d = testsupport::decode(draw(data, settings(factor, ratio12)), ZXing::BarcodeFormat::ITF);
+                EXPECT_TRUE(d.valid) << toUtf8(data) << " factor " << factor << " ratio12 " << ratio12;
                 EXPECT_EQ(d.text, expected);
             }
     }

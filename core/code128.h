@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "render/symbol.h"
+#include "core/symbol.h"
 
 namespace tarvel {
 
@@ -17,7 +17,7 @@ enum class Code128Variant { A, B, C, Ean };
 // of three bars and three spaces. The stop character's seven elements
 // (13 modules) get a trailing space of width 0, so that it too is painted
 // as (bar, space) pairs.
-inline constexpr std::array<std::string_view, 107> C128Patterns = {
+inline constexpr std::array<std::string_view, 107> Code128Patterns = {
     "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312",  //   0-7
     "132212", "221213", "221312", "231212", "112232", "122132", "122231", "113222",  //   8-15
     "123122", "123221", "223211", "221132", "221231", "213212", "223112", "312131",  //  16-23
@@ -34,13 +34,13 @@ inline constexpr std::array<std::string_view, 107> C128Patterns = {
     "211412", "211214", "211232",                                                    // 103-105: Start A, B, C
     "23311120",                                                                      // 106: Stop
 };
-static_assert(C128Patterns.size() == 107);
+static_assert(Code128Patterns.size() == 107);
 
-inline constexpr int kC128Fnc1 = 102;
-inline constexpr int kC128StartA = 103;
-inline constexpr int kC128StartB = 104;
-inline constexpr int kC128StartC = 105;
-inline constexpr int kC128Stop = 106;
+inline constexpr int kCode128Fnc1 = 102;
+inline constexpr int kCode128StartA = 103;
+inline constexpr int kCode128StartB = 104;
+inline constexpr int kCode128StartC = 105;
+inline constexpr int kCode128Stop = 106;
 
 // The start character, which is also the first term of the check sum.
 int code128StartValue(Code128Variant variant);
@@ -77,7 +77,7 @@ Symbol drawCode128(Code128Variant variant, TextView symbolText, TextView shown, 
 // The whole drawing: start, symbol characters, stop, the text line showing
 // the data. Subset C data is completed as by completeCode128C, and the text
 // line shows the completed digits. Picture width is
-// Faktor x (11 n + 35) + 2 x QuietZone with n data characters (pairs for C),
+// factor x (11 n + 35) + 2 x QuietZone with n data characters (pairs for C),
 // 11 modules more for the FNC1 of the GS1 form.
 Symbol encodeCode128(Code128Variant variant, TextView data, const DrawSettings& settings);
 

@@ -1,8 +1,8 @@
-#include "render/symbol.h"
+#include "core/symbol.h"
 
 #include <string>
 
-#include "render/errors.h"
+#include "core/errors.h"
 
 namespace tarvel {
 
@@ -43,8 +43,8 @@ void SymbolBuilder::bar(int x1, int x2, int bottom) {
 
 void SymbolBuilder::widthPattern(std::string_view pattern, int bottom) {
     for (std::size_t i = 0; i + 1 < pattern.size(); i += 2) {
-        const int b = (pattern[i] - '0') * faktor_;
-        const int s = (pattern[i + 1] - '0') * faktor_;
+        const int b = (pattern[i] - '0') * factor_;
+        const int s = (pattern[i + 1] - '0') * factor_;
         if (b > 0) bar(x_, x_ + b, bottom);
         x_ += b + s;
     }
@@ -52,8 +52,8 @@ void SymbolBuilder::widthPattern(std::string_view pattern, int bottom) {
 
 void SymbolBuilder::modulePattern(std::string_view modules, int bottom) {
     for (char m : modules) {
-        if (m == '1') bar(x_, x_ + faktor_, bottom);
-        x_ += faktor_;
+        if (m == '1') bar(x_, x_ + factor_, bottom);
+        x_ += factor_;
     }
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "render/ean.h"
-#include "render/errors.h"
+#include "core/ean.h"
+#include "core/errors.h"
 #include "render/painter.h"
 #include "tests/support/decode.h"
 
@@ -10,9 +10,9 @@ using testsupport::blackColumns;
 
 namespace {
 
-DrawSettings settings(int faktor = 1, int quietZone = 1, int barHeight = 50) {
+DrawSettings settings(int factor = 1, int quietZone = 1, int barHeight = 50) {
     DrawSettings s;
-    s.faktor = faktor;
+    s.factor = factor;
     s.quietZone = quietZone;
     s.textSize = 8;  // not used by EAN
     s.barHeight = barHeight;
@@ -131,8 +131,8 @@ TEST(EAN, Ean13GeometryWithTheTextLine) {
     EXPECT_EQ(sym.endX, 10 + 95);
 }
 
-TEST(EAN, Ean13SizesAndDigitPlacesPerFaktor) {
-    struct Case { int faktor; int quietZone; bool text; int width, height; int firstBar; int size, left, right; };
+TEST(EAN, Ean13SizesAndDigitPlacesPerFactor) {
+    struct Case { int factor; int quietZone; bool text; int width, height; int firstBar; int size, left, right; };
     const Case cases[] = {
         {1, 1, true, 115, 50, 10, 8, 17, 63},    {2, 1, true, 228, 55, 19, 12, 38, 131},
         {3, 1, true, 341, 60, 28, 17, 58, 197},  {1, 1, false, 97, 50, 1, 0, 0, 0},
@@ -140,11 +140,11 @@ TEST(EAN, Ean13SizesAndDigitPlacesPerFaktor) {
         {3, 5, true, 349, 60, 32, 17, 62, 201},
     };
     for (const Case& c : cases) {
-        const Symbol sym = encodeEAN13(U"4006381333689", settings(c.faktor, c.quietZone), c.text, c.text);
-        EXPECT_EQ(sym.width, c.width) << c.faktor << c.text;
-        EXPECT_EQ(sym.height, c.height) << c.faktor << c.text;
+        const Symbol sym = encodeEAN13(U"4006381333689", settings(c.factor, c.quietZone), c.text, c.text);
+        EXPECT_EQ(sym.width, c.width) << c.factor << c.text;
+        EXPECT_EQ(sym.height, c.height) << c.factor << c.text;
         ASSERT_FALSE(sym.bars.empty());
-        EXPECT_EQ(sym.bars.front(), (Bar{c.firstBar, c.firstBar + c.faktor, 50})) << c.faktor << c.text;
+        EXPECT_EQ(sym.bars.front(), (Bar{c.firstBar, c.firstBar + c.factor, 50})) << c.factor << c.text;
         if (!c.text) {
             EXPECT_TRUE(sym.texts.empty());
             continue;
@@ -167,13 +167,13 @@ TEST(EAN, Ean8Geometry) {
     const std::vector<TextItem> digits = {{7, 38, 8, U"4006"}, {39, 38, 8, U"3812"}};
     EXPECT_EQ(sym.texts, digits);
 
-    struct Case { int faktor; bool text; int width, height; int size, left, right; };
+    struct Case { int factor; bool text; int width, height; int size, left, right; };
     for (const Case& c : {Case{2, true, 136, 55, 12, 17, 82}, Case{3, true, 203, 60, 17, 27, 122},
                           Case{3, false, 203, 60, 0, 0, 0}, Case{1, false, 69, 50, 0, 0, 0}}) {
-        const Symbol s = encodeEAN8(U"40063812", settings(c.faktor), c.text);
-        EXPECT_EQ(s.width, c.width) << c.faktor << c.text;
-        EXPECT_EQ(s.height, c.height) << c.faktor << c.text;
-        EXPECT_EQ(s.bars.front(), (Bar{1, 1 + c.faktor, 50}));
+        const Symbol s = encodeEAN8(U"40063812", settings(c.factor), c.text);
+        EXPECT_EQ(s.width, c.width) << c.factor << c.text;
+        EXPECT_EQ(s.height, c.height) << c.factor << c.text;
+        EXPECT_EQ(s.bars.front(), (Bar{1, 1 + c.factor, 50}));
         if (!c.text) {
             EXPECT_TRUE(s.texts.empty());
             continue;
@@ -193,7 +193,7 @@ TEST(EAN, LowBarsLeaveOnlyTheGuards) {
         EXPECT_EQ(blackColumns(img8, 0), "1-2,5-6,65-66,69-70,129-130,133-134") << barHeight;
     }
     EXPECT_EQ(blackColumns(draw13(U"400638133368", settings(1, 1, 14), false), 0).substr(0, 10), "1,3,7-8,10");
-    // Bar height 0 at Faktor 2 still leaves a picture of 5 rows.
+    // Bar height 0 at factor 2 still leaves a picture of 5 rows.
     EXPECT_EQ(encodeEAN8(U"4006381", settings(2, 1, 0), false).height, 5);
     EXPECT_THROW(encodeEAN8(U"4006381", settings(1, 1, 0), false), InputRejected);
     EXPECT_THROW(encodeEAN13(U"400638133368", settings(1, 1, 40000), true, true), InputRejected);
@@ -207,19 +207,19 @@ TEST(EAN, DecodesAtEveryFactorWithAndWithoutDigits) {
     for (const char32_t* data : {U"400638133368", U"012345678901", U"123456789012", U"590123412345",
                                  U"999999999999", U"000000000000"}) {
         const std::string expected = toUtf8(completeEAN(data, EANKind::EAN13));
-        for (int faktor = 1; faktor <= 3; ++faktor)
+        for (int factor = 1; factor <= 3; ++factor)
             for (bool text : {true, false}) {
-                const auto d = testsupport::decode(draw13(data, settings(faktor), text), ZXing::BarcodeFormat::EAN13);
-                EXPECT_TRUE(d.valid) << toUtf8(data) << " faktor " << faktor << " text " << text;
+                const auto d = testsupport::decode(draw13(data, settings(factor), text), ZXing::BarcodeFormat::EAN13);
+                EXPECT_TRUE(d.valid) << toUtf8(data) << " factor " << factor << " text " << text;
                 EXPECT_EQ(d.text, expected);
             }
     }
     for (const char32_t* data : {U"4006381", U"9638507", U"0000000", U"1234567"}) {
         const std::string expected = toUtf8(completeEAN(data, EANKind::EAN8));
-        for (int faktor = 1; faktor <= 3; ++faktor)
+        for (int factor = 1; factor <= 3; ++factor)
             for (bool text : {true, false}) {
-                const auto d = testsupport::decode(draw8(data, settings(faktor), text), ZXing::BarcodeFormat::EAN8);
-                EXPECT_TRUE(d.valid) << toUtf8(data) << " faktor " << faktor << " text " << text;
+                const auto d = testsupport::decode(draw8(data, settings(factor), text), ZXing::BarcodeFormat::EAN8);
+                EXPECT_TRUE(d.valid) << toUtf8(data) << " factor " << factor << " text " << text;
                 EXPECT_EQ(d.text, expected);
             }
     }

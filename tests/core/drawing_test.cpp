@@ -1,0 +1,204 @@
+// The drawing core without a window: what the data field shows after each
+// request, and the symbol's size or the refusal with its kind and message.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/drawing.h"
+
+using namespace tarvel;
+
+namespace {
+
+struct Case {
+    const char* name;
+    Symbology symbology;
+    const char32_t* data;
+    const char32_t* field;  // the data text afterwards
+    int width = 0, height = 0;         // of the symbol, when drawn
+    std::optional<RefusalKind> kind{};  // when refused
+    std::string message{};              // part of the refusal's message
+    const char32_t* barHeight = U"50";
+    int factor = 1, quietZone = 1, textSize = 8;
+};
+
+constexpr auto kWarning = RefusalKind::Warning;
+constexpr auto kError = RefusalKind::Error;
+
+std::string notAnInteger(const std::string& text) { return "'" + text + "' ist kein g\xC3\xBCltiger Integerwert"; }
+
+const std::string kBarHeightRange = "Die Barcode-H\xC3\xB6he muss zwischen 0 und 32767 liegen.";
+
+const Case kCases[] = {
+    // Code 39: the data is drawn as typed, or refused unchanged.
+    {"code39", Symbology::Code39, U"400638133368", U"400638133368", 225, 65},
+    {"code39 refuses a star", Symbology::Code39, U"ab*c", U"ab*c", 0, 0, kWarning,
+     "\xE2\x80\x9E" "a\xE2\x80\x9C kann in Code 39 nicht dargestellt werden"},
+    {"code39 bar height no integer", Symbology::Code39, U"ABC", U"ABC", 0, 0, kError, notAnInteger("5O"), U"5O"},
+    {"code39 data checked before the bar height", Symbology::Code39, U"a", U"a", 0, 0, kWarning,
+     "kann in Code 39", U"5O"},
+
+    // Interleaved 2 of 5: an odd count gets its check digit first.
+    {"i25 odd", Symbology::Interleaved2of5, U"1234567", U"12345670", 2 + 9 + 4 * 18, 65},
+    {"i25 even", Symbology::Interleaved2of5, U"400638133368", U"400638133368", 119, 65},
+    {"i25 empty", Symbology::Interleaved2of5, U"", U"", 11, 65},
+    {"i25 check digit kept when the bar height fails", Symbology::Interleaved2of5, U"12345", U"123457", 0, 0,
+     kError, notAnInteger("x5"), U"x5"},
+    {"i25 odd names odd positions first", Symbology::Interleaved2of5, U"1AB", U"1AB", 0, 0, kError,
+     notAnInteger("B")},
+    {"i25 even names the leftmost", Symbology::Interleaved2of5, U"12A4B6", U"12A4B6", 0, 0, kError,
+     notAnInteger("A")},
+    {"i25 even reads the bar height before the digits", Symbology::Interleaved2of5, U"12A4", U"12A4", 0, 0,
+     kError, notAnInteger("x"), U"x"},
+
+    // EAN-13: cut, refuse short, append the check digit, read the bar height.
+    {"ean13", Symbology::EAN13, U"400638133368", U"4006381333689", 115, 50},
+    {"ean13 corrects the check digit", Symbology::EAN13, U"4006381333680", U"4006381333689", 115, 50},
+    {"ean13 cuts silently", Symbology::EAN13, U"012345678901XYZ", U"0123456789012", 115, 50},
+    {"ean13 short", Symbology::EAN13, U"12345678901", U"12345678901", 0, 0, kWarning,
+     "Bitte 12 oder 13 Zahlen eingeben!!"},
+    {"ean13 cut stays when a digit fails", Symbology::EAN13, U"1A34567890B2XY", U"1A34567890B2", 0, 0, kError,
+     notAnInteger("B")},
+    {"ean13 check digit stays when the bar height fails", Symbology::EAN13, U"400638133368", U"4006381333689",
+     0, 0, kError, notAnInteger("fuenfzig"), U"fuenfzig"},
+    {"ean13 check digit stays when the bar height is out of range", Symbology::EAN13, U"400638133368",
+     U"4006381333689", 0, 0, kWarning, kBarHeightRange, U"40000"},
+    {"ean13 factor 3", Symbology::EAN13, U"400638133368", U"4006381333689", 341, 60, {}, "", U"50", 3},
+
+    // EAN-8 alike.
+    {"ean8", Symbology::EAN8, U"400638133368", U"40063812", 69, 50},
+    {"ean8 short", Symbology::EAN8, U"123456", U"123456", 0, 0, kWarning, "Bitte 7 oder 8 Zahlen eingeben!!"},
+    {"ean8 cut stays when a digit fails", Symbology::EAN8, U"1A3456B9", U"1A3456B", 0, 0, kError,
+     notAnInteger("B")},
+
+    // Code 128: subset C pads an odd count, after refusing non-digits.
+    {"code128 A", Symbology::Code128A, U"400638133368", U"400638133368", 169, 65},
+    {"code128 B", Symbology::Code128B, U"400638133368", U"400638133368", 169, 65},
+    {"code128 C", Symbology::Code128C, U"400638133368", U"400638133368", 103, 65},
+    {"code128 GS1", Symbology::Code128GS1, U"400638133368", U"400638133368", 180, 65},
+    {"code128 C pads", Symbology::Code128C, U"123", U"1230", 2 + 11 * 2 + 35, 65},
+    {"code128 C refuses a letter unchanged", Symbology::Code128C, U"1a2", U"1a2", 0, 0, kWarning,
+     "\xE2\x80\x9E" "a\xE2\x80\x9C kann in Code 128 C"},
+    {"code128 C pad stays when the bar height fails", Symbology::Code128C, U"123", U"1230", 0, 0, kError,
+     notAnInteger("5O"), U"5O"},
+    {"code128 B refuses an umlaut", Symbology::Code128B, U"Gr\u00FC\u00DFe", U"Gr\u00FC\u00DFe", 0, 0, kWarning,
+     "\xE2\x80\x9E\xC3\xBC\xE2\x80\x9C kann in Code 128 B"},
+    {"code128 A refuses lower case", Symbology::Code128A, U"Gross", U"Gross", 0, 0, kWarning,
+     "\xE2\x80\x9Er\xE2\x80\x9C kann in Code 128 A"},
+
+    // Settings are checked before any completion.
+    {"factor 0", Symbology::Interleaved2of5, U"123", U"123", 0, 0, kWarning,
+     "Der Faktor muss zwischen 1 und 3 liegen.", U"50", 0},
+    {"factor 4", Symbology::EAN13, U"400638133368", U"400638133368", 0, 0, kWarning,
+     "Der Faktor muss zwischen 1 und 3 liegen.", U"50", 4},
+    {"quiet zone negative", Symbology::Code39, U"A", U"A", 0, 0, kWarning,
+     "Die Ruhezone muss zwischen 0 und 999 liegen.", U"50", 1, -1},
+    {"quiet zone 1000", Symbology::Code128C, U"1", U"1", 0, 0, kWarning,
+     "Die Ruhezone muss zwischen 0 und 999 liegen.", U"50", 1, 1000},
+    {"quiet zone 999", Symbology::Code39, U"", U"", 2 * 999 + 31, 65, {}, "", U"50", 1, 999},
+    {"text size negative", Symbology::Code39, U"A", U"A", 0, 0, kWarning,
+     "Die Textgr\xC3\xB6\xC3\x9F" "e muss zwischen 0 und 500 liegen.", U"50", 1, 1, -1},
+    {"text size in the millions", Symbology::Code39, U"A", U"A", 0, 0, kWarning,
+     "Die Textgr\xC3\xB6\xC3\x9F" "e muss zwischen 0 und 500 liegen.", U"50", 1, 1, 5000000},
+    {"text size 500", Symbology::Code39, U"", U"", 2 + 31, 50 + 500 + 7, {}, "", U"50", 1, 1, 500},
+    {"bar height negative", Symbology::Code39, U"A", U"A", 0, 0, kWarning, kBarHeightRange, U"-20"},
+    {"bar height above the range", Symbology::Code39, U"A", U"A", 0, 0, kWarning, kBarHeightRange, U"2147483647"},
+    {"bar height 0 with a text line", Symbology::Code39, U"", U"", 33, 15, {}, "", U"0"},
+    {"bar height 0 without a text line", Symbology::Code39, U"", U"", 0, 0, kWarning, "", U"0", 1, 1, 0},
+    {"bar height in hexadecimal", Symbology::Code39, U"", U"", 33, 0x20, {}, "", U"$20", 1, 1, 0},
+};
+
+DrawRequest requestOf(const Case& c) {
+    DrawRequest r;
+    r.symbology = c.symbology;
+    r.data = c.data;
+    r.barHeight = c.barHeight;
+    r.factor = c.factor;
+    r.quietZone = c.quietZone;
+    r.textSize = c.textSize;
+    return r;
+}
+
+std::vector<int> values(const Text& text) {
+    std::vector<int> out;
+    for (char32_t c : text) out.push_back(static_cast<int>(c) - 32);
+    return out;
+}
+
+}  // namespace
+
+TEST(Drawing, CompletionAndRefusalOrderOfEachSymbology) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const DrawOutcome out = draw(requestOf(c));
+        EXPECT_EQ(toUtf8(out.data), toUtf8(c.field));
+        if (c.kind) {
+            ASSERT_TRUE(out.refusal.has_value());
+            EXPECT_FALSE(out.symbol.has_value());
+            EXPECT_EQ(out.refusal->kind, *c.kind);
+            EXPECT_NE(out.refusal->message.find(c.message), std::string::npos) << out.refusal->message;
+        } else {
+            ASSERT_FALSE(out.refusal.has_value()) << out.refusal->message;
+            ASSERT_TRUE(out.symbol.has_value());
+            EXPECT_EQ(out.symbol->width, c.width);
+            EXPECT_EQ(out.symbol->height, c.height);
+            EXPECT_EQ(out.barHeight, strToInt(c.barHeight));
+        }
+    }
+}
+
+TEST(Drawing, TextLineShowsTheCompletedData) {
+    DrawRequest r;
+    r.symbology = Symbology::Interleaved2of5;
+    r.data = U"12345";
+    const DrawOutcome out = draw(r);
+    ASSERT_TRUE(out.symbol);
+    ASSERT_EQ(out.symbol->texts.size(), 1u);
+    EXPECT_EQ(out.symbol->texts[0].text, U"123457");
+    // EAN digits off: no text at all, and no room for the leading digit.
+    r.symbology = Symbology::EAN13;
+    r.data = U"400638133368";
+    r.eanDigits = false;
+    const DrawOutcome ean = draw(r);
+    ASSERT_TRUE(ean.symbol);
+    EXPECT_TRUE(ean.symbol->texts.empty());
+    EXPECT_EQ(ean.symbol->width, 97);
+}
+
+TEST(Drawing, Code128KeepsItsPairsAndSymbolTextAsFarAsMade) {
+    DrawRequest r;
+    r.symbology = Symbology::Code128C;
+    r.data = U"123";
+    r.barHeight = U"5O";
+    const DrawOutcome refused = draw(r);
+    ASSERT_TRUE(refused.refusal);
+    ASSERT_TRUE(refused.code128Pairs && refused.code128SymbolText);
+    EXPECT_EQ(values(*refused.code128Pairs), (std::vector<int>{12, 30}));
+    EXPECT_EQ(values(*refused.code128SymbolText), (std::vector<int>{12, 30, 74}));
+
+    r.data = U"1a2";
+    const DrawOutcome letter = draw(r);
+    EXPECT_FALSE(letter.code128Pairs);
+    EXPECT_FALSE(letter.code128SymbolText);
+
+    r.symbology = Symbology::Code128GS1;
+    r.data = U"400638133368";
+    r.barHeight = U"50";
+    const DrawOutcome gs1 = draw(r);
+    ASSERT_TRUE(gs1.symbol && gs1.code128SymbolText);
+    EXPECT_FALSE(gs1.code128Pairs);
+    EXPECT_EQ(values(*gs1.code128SymbolText).front(), 102);  // FNC1
+    EXPECT_EQ(values(*gs1.code128SymbolText).back(), 75);
+}
+
+TEST(Drawing, UnknownSymbologyIsRefused) {
+    DrawRequest r;
+    r.symbology = static_cast<Symbology>(99);
+    const DrawOutcome out = draw(r);
+    ASSERT_TRUE(out.refusal);
+    EXPECT_EQ(out.refusal->kind, RefusalKind::Warning);
+    EXPECT_FALSE(out.symbol);
+}
