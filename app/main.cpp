@@ -4,13 +4,13 @@
 
 #include <QApplication>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
-    TForm1 Form1;
-    Form1.show();
-    Form1.activateWindow();
+    tarvel::MainWindow window;
+    window.show();
+    window.activateWindow();
     return app.exec();
 }

@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
-#include <QToolButton>
 
 #include "core/errors.h"
 
@@ -24,7 +22,7 @@ QString toQString(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
-int StrToInt(const QString& text) {
+int strToInt(const QString& text) {
     return strToInt(toText(text));
 }
 
@@ -58,15 +56,25 @@ QString withFullStop(const QString& message) {
     return message.endsWith(QLatin1Char('.')) ? message : message + QLatin1Char('.');
 }
 
+void showRefusal(QWidget* parent, const Refusal& refusal) {
+    const QString text = toQString(refusal.message);
+    if (refusal.kind == RefusalKind::Warning) messages().warning(parent, text);
+    else messages().error(parent, withFullStop(text));
+}
+
 void runHandler(QWidget* parent, const std::function<void()>& body) {
     try {
         body();
     } catch (const InputRejected& e) {
-        messages().warning(parent, toQString(std::string(e.what())));
+        showRefusal(parent, Refusal{RefusalKind::Warning, e.what()});
     } catch (const ConvertError& e) {
-        messages().error(parent, withFullStop(toQString(std::string(e.what()))));
+        showRefusal(parent, Refusal{RefusalKind::Error, e.what()});
     } catch (const std::bad_alloc&) {
         messages().error(parent, QStringLiteral("Nicht gen\u00FCgend Speicher f\u00FCr diese Zeichnung."));
+    } catch (...) {
+        // A fault of the program, not of the input: the action stops, the
+        // program and the user's data stay.
+        messages().error(parent, QStringLiteral("Ein unerwarteter Fehler ist aufgetreten; die Aktion wurde abgebrochen."));
     }
 }
 
@@ -87,45 +95,6 @@ void centreOnScreen(QWidget* window) {
     const int left = std::max(0, (area.width() - size.width()) / 2);
     const int top = std::max(0, (area.height() - size.height()) / 2);
     window->move(area.x() + left, area.y() + top);
-}
-
-TUpDown::TUpDown(QWidget* parent)
-    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
-    up_->setArrowType(Qt::UpArrow);
-    down_->setArrowType(Qt::DownArrow);
-    up_->setFocusPolicy(Qt::NoFocus);
-    down_->setFocusPolicy(Qt::NoFocus);
-    setFocusPolicy(Qt::TabFocus);
-    connect(up_, &QToolButton::clicked, this, &TUpDown::stepUp);
-    connect(down_, &QToolButton::clicked, this, &TUpDown::stepDown);
-}
-
-void TUpDown::setPosition(int position) {
-    position_ = std::clamp(position, 0, 100);
-}
-
-void TUpDown::stepUp() {
-    if (position_ >= 100) return;
-    ++position_;
-    emit clicked(Direction::Up);
-}
-
-void TUpDown::stepDown() {
-    if (position_ <= 0) return;
-    --position_;
-    emit clicked(Direction::Down);
-}
-
-void TUpDown::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Up) stepUp();
-    else if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Down) stepDown();
-    else QWidget::keyPressEvent(event);
-}
-
-void TUpDown::resizeEvent(QResizeEvent*) {
-    const int half = height() / 2;
-    up_->setGeometry(0, 0, width(), half);
-    down_->setGeometry(0, half, width(), height() - half);
 }
 
 }  // namespace tarvel

@@ -106,6 +106,14 @@ Symbol drawSymbol(const DrawRequest& r, DrawOutcome& out) {
 
 }  // namespace
 
+bool readsRatio(Symbology symbology) {
+    return symbology == Symbology::Code39 || symbology == Symbology::Interleaved2of5;
+}
+
+bool readsTextSize(Symbology symbology) {
+    return symbology != Symbology::EAN13 && symbology != Symbology::EAN8;
+}
+
 DrawOutcome draw(const DrawRequest& request) {
     DrawOutcome out;
     out.data = request.data;

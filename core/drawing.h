@@ -82,6 +82,12 @@ struct DrawOutcome {
     std::optional<Text> code128SymbolText;
 };
 
+// The settings a symbology's drawing reads besides the factor, the quiet
+// zone and the bar height: only Code 39 and Interleaved 2 of 5 have wide
+// elements, and EAN prints its digits in sizes of its own.
+bool readsRatio(Symbology symbology);
+bool readsTextSize(Symbology symbology);
+
 // Never throws for bad input: every refusal comes back in the outcome.
 // (std::bad_alloc may still escape.)
 DrawOutcome draw(const DrawRequest& request);

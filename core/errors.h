@@ -16,7 +16,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Input that a drawer cannot use: shown in a warning box titled "Warnung".
+// Input that a drawing cannot use: shown in a warning box titled "Warnung".
 class InputRejected : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,5 +1,5 @@
 #pragma once
-// The symbol model: what a drawer paints, in whole pixels. Every rule of the
+// The symbol model: what an encoder draws, in whole pixels. Every rule of the
 // drawing is pixel-exact (quiet zones in pixels, fixed offsets of the EAN
 // digits), so geometry is integers throughout and is computed only here and
 // in the encoders; the painter just fills what it is given.
@@ -33,7 +33,7 @@ struct Symbol {
     int endX = 0;  // the drawing cursor after the last element
 };
 
-// Everything a drawer reads besides the data.
+// Everything an encoder reads besides the data.
 struct DrawSettings {
     int factor = 1;       // module width in pixels
     int quietZone = 1;    // white margin left (and right) in pixels
@@ -50,7 +50,7 @@ inline constexpr int kMaxPictureSide = 32767;
 // typed by the user can overflow the geometry.
 void requirePictureSize(long long width, long long height);
 
-// Height of the width-pattern drawers' picture: the bars plus, when there is
+// Height of the width-pattern symbologies' picture: the bars plus, when there is
 // a text line, TextSize + 7 pixels for it.
 long long textLineFrameHeight(const DrawSettings& s);
 

@@ -1,6 +1,6 @@
 // The redraw rules of the option controls with Interleaved 2 of 5, EAN-13
-// and Code 128 selected: which drawer each control calls, seen in the
-// pictures those drawers paint.
+// and Code 128 selected: which controls redraw, seen in the
+// pictures they leave.
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -9,14 +9,14 @@
 #include <QToolButton>
 
 #include "tests/support/decode.h"
-#include "tests/support/form_fixture.h"
+#include "tests/support/window_fixture.h"
 
 using testsupport::blackColumns;
-using testsupport::FormTest;
+using testsupport::WindowTest;
 
 namespace {
 
-class OptionsSymbologyTest : public FormTest {
+class OptionsSymbologyTest : public WindowTest {
 protected:
     void press(QToolButton* arrow) { QTest::mouseClick(arrow, Qt::LeftButton); }
     std::string decoded(ZXing::BarcodeFormat format) const {
@@ -27,22 +27,22 @@ protected:
 
 }  // namespace
 
-// EAN-13 with the digits on: 95 modules plus a margin of QuietZone +
-// 9 x Faktor on each side; Faktor 2 and 3 add 5 and 10 rows.
+// EAN-13 with the digits on: 95 modules plus a margin of quietZone +
+// 9 x factor on each side; factor 2 and 3 add 5 and 10 rows.
 TEST_F(OptionsSymbologyTest, FactorButtonsRedrawEan13) {
-    click(form->E13);
-    ASSERT_EQ(form->Edit1->text(), "4006381333689");
-    EXPECT_FALSE(form->GroupBox1->isEnabled());
+    click(window->ean13Button);
+    ASSERT_EQ(window->dataEdit->text(), "4006381333689");
+    EXPECT_FALSE(window->ratioBox->isEnabled());
     struct Case { QRadioButton* button; int faktor; QSize size; const char* startGuard; };
     const Case cases[] = {
-        {form->RadioButton2, 2, {95 * 2 + 2 * 19, 55}, "19-20,23-24,"},
-        {form->RadioButton3, 3, {95 * 3 + 2 * 28, 60}, "28-30,34-36,"},
-        {form->RadioButton1, 1, {95 + 2 * 10, 50}, "10,12,"},
+        {window->factor2Button, 2, {95 * 2 + 2 * 19, 55}, "19-20,23-24,"},
+        {window->factor3Button, 3, {95 * 3 + 2 * 28, 60}, "28-30,34-36,"},
+        {window->factor1Button, 1, {95 + 2 * 10, 50}, "10,12,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faktor);
         click(c.button);
-        EXPECT_EQ(form->Faktor, c.faktor);
+        EXPECT_EQ(window->factor, c.faktor);
         EXPECT_EQ(picture().size(), c.size);
         EXPECT_EQ(blackColumns(picture(), 0).substr(0, std::string(c.startGuard).size()), c.startGuard);
         EXPECT_EQ(decoded(ZXing::BarcodeFormat::EAN13), "4006381333689");
@@ -51,56 +51,56 @@ TEST_F(OptionsSymbologyTest, FactorButtonsRedrawEan13) {
 }
 
 TEST_F(OptionsSymbologyTest, RatioButtonsRedrawInterleaved) {
-    click(form->Interleaved);
+    click(window->interleavedButton);
     ASSERT_EQ(picture().size(), QSize(119, 65));
-    click(form->Ratio12);
+    click(window->ratio12Button);
     EXPECT_EQ(picture().size(), QSize(94, 65));
     EXPECT_EQ(blackColumns(picture(), 0).substr(0, 4), "1,3,");
     EXPECT_EQ(decoded(ZXing::BarcodeFormat::ITF), "400638133368");
-    click(form->Ratio13);
+    click(window->ratio13Button);
     EXPECT_EQ(picture().size(), QSize(119, 65));
     EXPECT_EQ(decoded(ZXing::BarcodeFormat::ITF), "400638133368");
     EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(OptionsSymbologyTest, RatioButtonsCannotBeUsedWhileEanIsShown) {
-    click(form->E13);
-    ASSERT_FALSE(form->GroupBox1->isEnabled());
+    click(window->ean13Button);
+    ASSERT_FALSE(window->ratioBox->isEnabled());
     const QImage before = picture();
-    QTest::mouseClick(form->Ratio12, Qt::LeftButton);
-    EXPECT_TRUE(form->Ratio13->isChecked());
+    QTest::mouseClick(window->ratio12Button, Qt::LeftButton);
+    EXPECT_TRUE(window->ratio13Button->isChecked());
     EXPECT_EQ(picture(), before);
 }
 
 TEST_F(OptionsSymbologyTest, TextSizeRedrawsInterleavedAndCode128ButNotEan13) {
-    click(form->Interleaved);
-    press(form->UpDown1->upButton());
-    EXPECT_EQ(form->TextSize, 9);
+    click(window->interleavedButton);
+    press(window->textSizeStepper->upButton());
+    EXPECT_EQ(window->textSize, 9);
     EXPECT_EQ(picture().size(), QSize(119, 50 + 9 + 7));
 
-    check(form->C128B);
-    press(form->UpDown1->upButton());
-    EXPECT_EQ(form->TextSize, 10);
+    check(window->code128BButton);
+    press(window->textSizeStepper->upButton());
+    EXPECT_EQ(window->textSize, 10);
     EXPECT_EQ(picture().height(), 50 + 10 + 7);
-    EXPECT_FALSE(form->GroupBox1->isEnabled());
+    EXPECT_FALSE(window->ratioBox->isEnabled());
 
-    click(form->E13);
+    click(window->ean13Button);
     const QImage ean = picture();
     ASSERT_EQ(ean.size(), QSize(115, 50));
-    press(form->UpDown1->upButton());
-    EXPECT_EQ(form->TextSize, 11);
+    press(window->textSizeStepper->upButton());
+    EXPECT_EQ(window->textSize, 11);
     EXPECT_EQ(picture(), ean);
     EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(OptionsSymbologyTest, QuietZoneAndEnterRedrawEan13) {
-    click(form->E13);
-    press(form->UpDown2->upButton());
-    EXPECT_EQ(form->Edit3->text(), "2");
+    click(window->ean13Button);
+    press(window->quietZoneStepper->upButton());
+    EXPECT_EQ(window->quietZoneEdit->text(), "2");
     EXPECT_EQ(picture().size(), QSize(95 + 2 * 11, 50));
     EXPECT_EQ(blackColumns(picture(), 0).substr(0, 6), "11,13,");
-    type(form->Edit2, "800", true);
-    EXPECT_EQ(form->Edit2->text(), "500");
+    type(window->barHeightEdit, "800", true);
+    EXPECT_EQ(window->barHeightEdit->text(), "500");
     EXPECT_EQ(picture().size(), QSize(95 + 2 * 11, 500));
     EXPECT_EQ(decoded(ZXing::BarcodeFormat::EAN13), "4006381333689");
     EXPECT_TRUE(shown.empty());

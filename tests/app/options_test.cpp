@@ -1,42 +1,45 @@
 // The option controls of the main window (factor, ratio, text size, quiet
 // zone, Enter in the data and bar-height fields), driven through real widget
 // events on the Code 39 drawing, and their redraw rules for the other
-// symbologies where those rules do not depend on the other drawers' pictures.
+// symbologies where those rules do not depend on the other symbologies' pictures.
 
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
 #include "tests/support/decode.h"
-#include "tests/support/form_fixture.h"
+#include "tests/support/window_fixture.h"
 
 using testsupport::blackColumns;
-using testsupport::FormTest;
+using testsupport::WindowTest;
 using testsupport::ShownMessage;
 
 namespace {
 
 // The Code 39 picture of the 12-character default data at 1 : 3 is
-// 2 x QuietZone + Faktor x 223 wide (Faktor x 182 at 1 : 2).
+// 2 x quietZone + factor x 223 wide (factor x 182 at 1 : 2).
 constexpr int kModules13 = 16 * 12 + 31;
 constexpr int kModules12 = 13 * 12 + 26;
 
-class OptionsTest : public FormTest {
+class OptionsTest : public WindowTest {
 protected:
     void press(QToolButton* arrow, int times = 1) {
         for (int i = 0; i < times; ++i) QTest::mouseClick(arrow, Qt::LeftButton);
     }
     QPoint centredTopLeft(QSize outer) const {
-        const QRect screen = form->screen()->geometry();
+        const QRect screen = window->screen()->geometry();
         return {std::max(0, (screen.width() - outer.width()) / 2),
                 std::max(0, (screen.height() - outer.height()) / 2)};
     }
-    QSize windowSize() const { return form->frameGeometry().size(); }
-    QPoint windowPos() const { return form->frameGeometry().topLeft(); }
+    QSize windowSize() const { return window->frameGeometry().size(); }
+    int availableHeight() const { return window->screen()->availableGeometry().height(); }
+    QPoint windowPos() const { return window->frameGeometry().topLeft(); }
     std::string decoded() const {
         const auto d = testsupport::decode(picture(), ZXing::BarcodeFormat::Code39);
         return d.valid ? d.text : "(unreadable)";
@@ -48,13 +51,13 @@ protected:
 TEST_F(OptionsTest, FactorButtonsSetTheModuleWidthAndRedraw) {
     struct Case { QRadioButton* button; int faktor; const char* startBars; };
     const Case cases[] = {
-        {form->RadioButton2, 2, "1-2,9-10,13-18,21-26,29-30"},
-        {form->RadioButton3, 3, "1-3,13-15,19-27,31-39,43-45"},
-        {form->RadioButton1, 1, "1,5,7-9,11-13,15"},
+        {window->factor2Button, 2, "1-2,9-10,13-18,21-26,29-30"},
+        {window->factor3Button, 3, "1-3,13-15,19-27,31-39,43-45"},
+        {window->factor1Button, 1, "1,5,7-9,11-13,15"},
     };
     for (const Case& c : cases) {
         click(c.button);
-        EXPECT_EQ(form->Faktor, c.faktor);
+        EXPECT_EQ(window->factor, c.faktor);
         EXPECT_EQ(picture().size(), QSize(2 + c.faktor * kModules13, 65)) << c.faktor;
         EXPECT_EQ(blackColumns(picture(), 0).substr(0, std::string(c.startBars).size()), c.startBars);
         EXPECT_EQ(decoded(), "400638133368") << c.faktor;
@@ -63,107 +66,107 @@ TEST_F(OptionsTest, FactorButtonsSetTheModuleWidthAndRedraw) {
 }
 
 TEST_F(OptionsTest, RatioButtonsRedrawCode39) {
-    click(form->Ratio12);
+    click(window->ratio12Button);
     EXPECT_EQ(picture().size(), QSize(2 + kModules12, 65));
     EXPECT_EQ(decoded(), "400638133368");
-    click(form->RadioButton2);  // the ratio holds at the next drawing too
+    click(window->factor2Button);  // the ratio holds at the next drawing too
     EXPECT_EQ(picture().width(), 2 + 2 * kModules12);
-    click(form->Ratio13);
+    click(window->ratio13Button);
     EXPECT_EQ(picture().width(), 2 + 2 * kModules13);
-    EXPECT_TRUE(form->GroupBox1->isEnabled());
+    EXPECT_TRUE(window->ratioBox->isEnabled());
 }
 
 // Only Code 39 and Interleaved 2 of 5 read the ratio, and only they and
-// Code 128 read the text size: with EAN selected the drawers are not called.
+// Code 128 read the text size: with EAN selected nothing is redrawn.
 TEST_F(OptionsTest, RatioAndTextSizeLeaveEanAlone) {
-    for (QRadioButton* selector : {form->E13, form->E8}) {
+    for (QRadioButton* selector : {window->ean13Button, window->ean8Button}) {
         SCOPED_TRACE(selector->objectName().toStdString());
         click(selector);
-        form->Image1->setPicture(QImage());
+        window->pictureView->setPicture(QImage());
         // The ratio box may be disabled by now; the handlers run when the
         // buttons are checked from code as well.
-        check(form->Ratio12);
-        check(form->Ratio13);
+        check(window->ratio12Button);
+        check(window->ratio13Button);
         EXPECT_TRUE(picture().isNull());
-        press(form->UpDown1->upButton());
+        press(window->textSizeStepper->upButton());
         EXPECT_TRUE(picture().isNull());
     }
-    EXPECT_EQ(form->TextSize, 8 + 2);
+    EXPECT_EQ(window->textSize, 8 + 2);
     // The text size changed meanwhile takes effect at the next drawing of a
     // symbology that prints it.
-    click(form->C39);
+    click(window->code39Button);
     EXPECT_EQ(picture().height(), 50 + 10 + 7);
 }
 
 TEST_F(OptionsTest, TextSizeArrowsRightAfterStart) {
     const QImage before = picture();
     // The position stands at 0: the down arrow has nothing to report.
-    press(form->UpDown1->downButton());
-    EXPECT_EQ(form->UpDown1->position(), 0);
-    EXPECT_EQ(form->TextSize, 8);
+    press(window->textSizeStepper->downButton());
+    EXPECT_EQ(window->textSizeStepper->position(), 0);
+    EXPECT_EQ(window->textSize, 8);
     EXPECT_EQ(picture(), before);
 
-    press(form->UpDown1->upButton());
-    EXPECT_EQ(form->UpDown1->position(), 1);
-    EXPECT_EQ(form->TextSize, 9);
+    press(window->textSizeStepper->upButton());
+    EXPECT_EQ(window->textSizeStepper->position(), 1);
+    EXPECT_EQ(window->textSize, 9);
     EXPECT_EQ(picture().height(), 50 + 9 + 7);
-    press(form->UpDown1->downButton());
-    EXPECT_EQ(form->TextSize, 8);
+    press(window->textSizeStepper->downButton());
+    EXPECT_EQ(window->textSize, 8);
     EXPECT_EQ(picture(), before);
 }
 
 TEST_F(OptionsTest, TextSizeArrowsDoNothingWhileTheTextLineIsOff) {
-    click(form->RadioButton13);
+    click(window->textOffButton);
     const QImage before = picture();
-    press(form->UpDown1->upButton(), 3);
-    EXPECT_EQ(form->UpDown1->position(), 3);  // the position moves regardless
-    EXPECT_EQ(form->TextSize, 0);
+    press(window->textSizeStepper->upButton(), 3);
+    EXPECT_EQ(window->textSizeStepper->position(), 3);  // the position moves regardless
+    EXPECT_EQ(window->textSize, 0);
     EXPECT_EQ(picture(), before);
-    click(form->RadioButton9);
-    EXPECT_EQ(form->TextSize, 8);
+    click(window->textOnButton);
+    EXPECT_EQ(window->textSize, 8);
     EXPECT_EQ(picture().height(), 65);
 }
 
 TEST_F(OptionsTest, StepsDownEndTheTextLineAndStopAtZero) {
-    press(form->UpDown1->upButton(), 10);
-    EXPECT_EQ(form->TextSize, 18);
-    click(form->RadioButton13);
-    click(form->RadioButton9);  // back to 8 with the position at 10
-    ASSERT_EQ(form->TextSize, 8);
-    press(form->UpDown1->downButton(), 8);
-    EXPECT_EQ(form->TextSize, 0);
-    EXPECT_TRUE(form->RadioButton9->isChecked());
+    press(window->textSizeStepper->upButton(), 10);
+    EXPECT_EQ(window->textSize, 18);
+    click(window->textOffButton);
+    click(window->textOnButton);  // back to 8 with the position at 10
+    ASSERT_EQ(window->textSize, 8);
+    press(window->textSizeStepper->downButton(), 8);
+    EXPECT_EQ(window->textSize, 0);
+    EXPECT_TRUE(window->textOnButton->isChecked());
     EXPECT_EQ(picture().size(), QSize(225, 50));
     // Below 0 the text line would eat into the bars: the size stays 0 while
     // the position moves on.
-    press(form->UpDown1->downButton());
-    EXPECT_EQ(form->UpDown1->position(), 1);
-    EXPECT_EQ(form->TextSize, 0);
+    press(window->textSizeStepper->downButton());
+    EXPECT_EQ(window->textSizeStepper->position(), 1);
+    EXPECT_EQ(window->textSize, 0);
     EXPECT_EQ(picture().size(), QSize(225, 50));
     EXPECT_EQ(decoded(), "400638133368");
     EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(OptionsTest, TextSizeArrowKeysPressTheArrows) {
-    form->UpDown1->setFocus();
-    QTest::keyClick(form->UpDown1, Qt::Key_Up);
-    EXPECT_EQ(form->TextSize, 9);
-    QTest::keyClick(form->UpDown1, Qt::Key_Down);
-    QTest::keyClick(form->UpDown1, Qt::Key_Down);  // at position 0: nothing
-    EXPECT_EQ(form->TextSize, 8);
-    EXPECT_EQ(form->UpDown1->position(), 0);
+    window->textSizeStepper->setFocus();
+    QTest::keyClick(window->textSizeStepper, Qt::Key_Up);
+    EXPECT_EQ(window->textSize, 9);
+    QTest::keyClick(window->textSizeStepper, Qt::Key_Down);
+    QTest::keyClick(window->textSizeStepper, Qt::Key_Down);  // at position 0: nothing
+    EXPECT_EQ(window->textSize, 8);
+    EXPECT_EQ(window->textSizeStepper->position(), 0);
 }
 
 TEST_F(OptionsTest, QuietZoneIsCappedAt99) {
-    press(form->UpDown2->upButton(), 97);
-    ASSERT_EQ(form->QuietZone, 98);
+    press(window->quietZoneStepper->upButton(), 97);
+    ASSERT_EQ(window->quietZone, 98);
     for (int step = 0; step < 2; ++step) {
-        press(form->UpDown2->upButton());
-        EXPECT_EQ(form->QuietZone, 99);
-        EXPECT_EQ(form->Edit3->text(), "99");
+        press(window->quietZoneStepper->upButton());
+        EXPECT_EQ(window->quietZone, 99);
+        EXPECT_EQ(window->quietZoneEdit->text(), "99");
         EXPECT_EQ(picture().width(), 2 * 99 + kModules13);
     }
-    EXPECT_EQ(form->UpDown2->position(), 99);
+    EXPECT_EQ(window->quietZoneStepper->position(), 99);
     // The first bar begins right after the quiet zone.
     EXPECT_EQ(blackColumns(picture(), 0).substr(0, 7), "99,103,");
 }
@@ -171,16 +174,16 @@ TEST_F(OptionsTest, QuietZoneIsCappedAt99) {
 TEST_F(OptionsTest, QuietZoneStopsAtZero) {
     // Up to the end of the range: the zone is held at 99 while the position
     // reaches 100, so on the way down the zone reaches 0 one step early.
-    press(form->UpDown2->upButton(), 101);
-    EXPECT_EQ(form->UpDown2->position(), 100);
-    EXPECT_EQ(form->QuietZone, 99);
-    press(form->UpDown2->downButton(), 99);
-    EXPECT_EQ(form->QuietZone, 0);
-    EXPECT_EQ(form->Edit3->text(), "0");
-    press(form->UpDown2->downButton());
-    EXPECT_EQ(form->UpDown2->position(), 0);
-    EXPECT_EQ(form->QuietZone, 0);
-    EXPECT_EQ(form->Edit3->text(), "0");
+    press(window->quietZoneStepper->upButton(), 101);
+    EXPECT_EQ(window->quietZoneStepper->position(), 100);
+    EXPECT_EQ(window->quietZone, 99);
+    press(window->quietZoneStepper->downButton(), 99);
+    EXPECT_EQ(window->quietZone, 0);
+    EXPECT_EQ(window->quietZoneEdit->text(), "0");
+    press(window->quietZoneStepper->downButton());
+    EXPECT_EQ(window->quietZoneStepper->position(), 0);
+    EXPECT_EQ(window->quietZone, 0);
+    EXPECT_EQ(window->quietZoneEdit->text(), "0");
     EXPECT_EQ(picture().width(), kModules13);
     EXPECT_EQ(blackColumns(picture(), 0).substr(0, 5), "0,4,6");
     EXPECT_EQ(decoded(), "400638133368");
@@ -199,36 +202,36 @@ TEST_F(OptionsTest, EnterInTheBarHeightFieldSizesTheWindow) {
         {"150", "150", {761, 403}, false, 150 + 15},
         {"149", "149", {761, 403}, true, 149 + 15},
         {"151", "151", {590, 351}, false, 151 + 15},
-        // The drawer grows the window for tall bars and centres it.
+        // A drawing of tall bars grows the window for tall bars and centres it.
         {"800", "500", {590, 750}, true, 500 + 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        tarvel::setOuterSize(form.get(), 590, 351);
-        form->move(3, 4);
-        type(form->Edit2, c.typed, true);
-        EXPECT_EQ(form->Edit2->text(), c.field);
+        tarvel::setOuterSize(window.get(), 590, 351);
+        window->move(3, 4);
+        type(window->barHeightEdit, c.typed, true);
+        EXPECT_EQ(window->barHeightEdit->text(), c.field);
         EXPECT_EQ(windowSize(), c.size);
         EXPECT_EQ(windowPos(), c.centred ? centredTopLeft(c.size) : QPoint(3, 4));
         EXPECT_EQ(picture().height(), c.pictureHeight);
-        EXPECT_EQ(form->BarHeight, c.pictureHeight - 15);
+        EXPECT_EQ(window->barHeight, c.pictureHeight - 15);
     }
     EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(OptionsTest, EnterInTheDataFieldCapsTheBarHeightOnly) {
     // Below 151 the data field leaves the window alone.
-    form->move(3, 4);
-    type(form->Edit2, "100");
-    type(form->Edit1, "TARVEL", true);
+    window->move(3, 4);
+    type(window->barHeightEdit, "100");
+    type(window->dataEdit, "TARVEL", true);
     EXPECT_EQ(windowSize(), QSize(590, 351));
     EXPECT_EQ(windowPos(), QPoint(3, 4));
     EXPECT_EQ(picture().size(), QSize(2 + 16 * 6 + 31, 100 + 15));
     EXPECT_EQ(decoded(), "TARVEL");
 
-    type(form->Edit2, "800");
-    type(form->Edit1, "TARVEL", true);
-    EXPECT_EQ(form->Edit2->text(), "500");
+    type(window->barHeightEdit, "800");
+    type(window->dataEdit, "TARVEL", true);
+    EXPECT_EQ(window->barHeightEdit->text(), "500");
     EXPECT_EQ(picture().height(), 500 + 15);
     EXPECT_EQ(windowSize(), QSize(590, 750));
     EXPECT_EQ(windowPos(), centredTopLeft(QSize(590, 750)));
@@ -236,50 +239,73 @@ TEST_F(OptionsTest, EnterInTheDataFieldCapsTheBarHeightOnly) {
 
 TEST_F(OptionsTest, BarHeightTypedWithoutEnterIsNotCapped) {
     const QImage before = picture();
-    type(form->Edit2, "800");
+    type(window->barHeightEdit, "800");
     EXPECT_EQ(picture(), before);  // typing alone draws nothing
-    click(form->RadioButton3);
-    EXPECT_EQ(form->Edit2->text(), "800");
+    click(window->factor3Button);
+    EXPECT_EQ(window->barHeightEdit->text(), "800");
     EXPECT_EQ(picture().size(), QSize(2 + 3 * kModules13, 800 + 15));
-    EXPECT_EQ(form->BarHeight, 800);
-    EXPECT_EQ(windowSize().height(), 800 + 250);
+    EXPECT_EQ(window->barHeight, 800);
+    // The window grows by the rule, but never beyond the screen.
+    EXPECT_EQ(windowSize().height(), std::min(800 + 250, availableHeight()));
     EXPECT_TRUE(shown.empty());
 }
 
+TEST_F(OptionsTest, TallPictureScrollsInsideAWindowThatFitsTheScreen) {
+    type(window->barHeightEdit, "32000");
+    click(window->textOffButton);
+    ASSERT_TRUE(shown.empty());
+    EXPECT_EQ(picture().size(), QSize(2 + kModules13, 32000));
+    // Every control stays on the screen, within the mouse's reach.
+    ASSERT_LT(availableHeight(), 32000 + 250);
+    EXPECT_EQ(windowSize().height(), availableHeight());
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
+    const QRect panel(window->controlPanel->mapTo(window.get(), QPoint(0, 0)), window->controlPanel->size());
+    EXPECT_TRUE(window->rect().contains(panel));
+    // The picture scrolls in the room above the controls, down to its last row.
+    QScrollBar* scroll = window->pictureScroll->verticalScrollBar();
+    const int room = window->pictureScroll->viewport()->height();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->maximum() == 8 + 32000 + 8 - room; }))
+        << scroll->maximum() << " " << room;
+    EXPECT_LE(window->pictureScroll->geometry().bottom(), window->controlPanel->geometry().top());
+    scroll->setValue(scroll->maximum());
+    const QPoint lastRow = window->pictureView->mapTo(window->pictureScroll->viewport(), QPoint(0, 32000 - 1));
+    EXPECT_LT(lastRow.y(), room);
+}
+
 TEST_F(OptionsTest, EnterWithLettersInTheBarHeightFieldChangesNothing) {
-    form->move(3, 4);
+    window->move(3, 4);
     const QImage before = picture();
-    for (QLineEdit* field : {form->Edit1, form->Edit2}) {
+    for (QLineEdit* field : {window->dataEdit, window->barHeightEdit}) {
         SCOPED_TRACE(field->objectName().toStdString());
         shown.clear();
-        type(form->Edit2, "12ab");
-        type(field, field == form->Edit1 ? "TARVEL" : "12ab", true);
+        type(window->barHeightEdit, "12ab");
+        type(field, field == window->dataEdit ? "TARVEL" : "12ab", true);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].kind, ShownMessage::Error);
         EXPECT_EQ(shown[0].text, QString::fromUtf8("'12ab' ist kein g\u00FCltiger Integerwert."));
-        EXPECT_EQ(form->Edit2->text(), "12ab");
+        EXPECT_EQ(window->barHeightEdit->text(), "12ab");
         EXPECT_EQ(picture(), before);
         EXPECT_EQ(windowSize(), QSize(590, 351));
         EXPECT_EQ(windowPos(), QPoint(3, 4));
-        EXPECT_EQ(form->BarHeight, 50);
+        EXPECT_EQ(window->barHeight, 50);
     }
 }
 
 TEST_F(OptionsTest, SettingsChangedBeforeAFailedDrawingStay) {
     const QImage before = picture();
-    type(form->Edit2, "x");
-    click(form->RadioButton2);
-    press(form->UpDown2->upButton());
-    press(form->UpDown1->upButton());
+    type(window->barHeightEdit, "x");
+    click(window->factor2Button);
+    press(window->quietZoneStepper->upButton());
+    press(window->textSizeStepper->upButton());
     ASSERT_EQ(shown.size(), 3u);
     for (const ShownMessage& m : shown) EXPECT_EQ(m.text, QString::fromUtf8("'x' ist kein g\u00FCltiger Integerwert."));
-    EXPECT_EQ(form->Faktor, 2);
-    EXPECT_EQ(form->QuietZone, 2);
-    EXPECT_EQ(form->Edit3->text(), "2");
-    EXPECT_EQ(form->TextSize, 9);
+    EXPECT_EQ(window->factor, 2);
+    EXPECT_EQ(window->quietZone, 2);
+    EXPECT_EQ(window->quietZoneEdit->text(), "2");
+    EXPECT_EQ(window->textSize, 9);
     EXPECT_EQ(picture(), before);
 
-    type(form->Edit2, "50", true);
+    type(window->barHeightEdit, "50", true);
     EXPECT_EQ(picture().size(), QSize(2 * 2 + 2 * kModules13, 50 + 9 + 7));
     EXPECT_EQ(decoded(), "400638133368");
 }

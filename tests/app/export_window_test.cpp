@@ -11,17 +11,17 @@
 
 #include "tests/export/temporary_cwd.h"
 #include "tests/support/decode.h"
-#include "tests/support/form_fixture.h"
+#include "tests/support/window_fixture.h"
 
-using testsupport::FormTest;
+using testsupport::WindowTest;
 using testsupport::ShownMessage;
 
 namespace {
 
-class ExportForm : public FormTest {
+class ExportWindow : public WindowTest {
 protected:
     void SetUp() override {
-        FormTest::SetUp();
+        WindowTest::SetUp();
         QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
     }
     static bool clipboardUntouched() {
@@ -33,10 +33,10 @@ protected:
 
 }  // namespace
 
-TEST_F(ExportForm, ButtonWritesTheFilesAndFillsTheClipboard) {
+TEST_F(ExportWindow, ButtonWritesTheFilesAndFillsTheClipboard) {
     const QImage before = picture();
     ASSERT_EQ(before.size(), QSize(225, 65));
-    click(form->Button2);
+    click(window->exportButton);
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(cwd.entries(),
               (QStringList{"Bar-180.bmp", "Bar-90.bmp", "Bar.bmp", "Bar.emf", "Bar.jpeg"}));
@@ -51,13 +51,13 @@ TEST_F(ExportForm, ButtonWritesTheFilesAndFillsTheClipboard) {
               before.convertToFormat(QImage::Format_RGB32));
     // The export changes nothing in the window.
     EXPECT_EQ(picture(), before);
-    EXPECT_EQ(form->Edit1->text(), "400638133368");
-    EXPECT_EQ(form->BarHeight, 50);
+    EXPECT_EQ(window->dataEdit->text(), "400638133368");
+    EXPECT_EQ(window->barHeight, 50);
 }
 
-TEST_F(ExportForm, AFileThatCannotBeCreatedShowsTheErrorBox) {
+TEST_F(ExportWindow, AFileThatCannotBeCreatedShowsTheErrorBox) {
     ASSERT_TRUE(QDir().mkdir(QStringLiteral("Bar.bmp")));
-    click(form->Button2);
+    click(window->exportButton);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, ShownMessage::Error);
     EXPECT_EQ(shown[0].text, "Datei Bar.bmp kann nicht erstellt werden.");
@@ -67,16 +67,16 @@ TEST_F(ExportForm, AFileThatCannotBeCreatedShowsTheErrorBox) {
     // Once the way is free, the same window exports as usual.
     ASSERT_TRUE(QDir().rmdir(QStringLiteral("Bar.bmp")));
     ASSERT_TRUE(QDir().mkdir(QStringLiteral("Bar.jpeg")));
-    click(form->Button2);
+    click(window->exportButton);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].text, "Datei Bar.jpeg kann nicht erstellt werden.");
     EXPECT_EQ(cwd.entries(), (QStringList{"Bar-180.bmp", "Bar-90.bmp", "Bar.bmp", "Bar.jpeg"}));
     EXPECT_TRUE(clipboardUntouched());
 }
 
-TEST_F(ExportForm, WithoutAPictureTheButtonWarnsAndWritesNothing) {
-    form->Image1->setPicture(QImage());
-    click(form->Button2);
+TEST_F(ExportWindow, WithoutAPictureTheButtonWarnsAndWritesNothing) {
+    window->pictureView->setPicture(QImage());
+    click(window->exportButton);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
     EXPECT_EQ(shown[0].text, "Es ist kein Barcode zum Kopieren und Speichern da; es wurde nichts gespeichert.");

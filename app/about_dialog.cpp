@@ -1,4 +1,4 @@
-#include "app/Unit2.h"
+#include "app/about_dialog.h"
 
 #include <cstdlib>
 
@@ -9,6 +9,8 @@
 #include <QPushButton>
 
 #include "app/platform.h"
+
+namespace tarvel {
 
 namespace {
 
@@ -76,7 +78,7 @@ QLabel* label(QWidget* parent, const QString& caption, QRect geometry, bool word
 
 }  // namespace
 
-QImage TAboutBox::aboutIcon() {
+QImage AboutDialog::aboutIcon() {
     IconCanvas icon;
     // A hand scanner reading a label: the label with a few bars, the red
     // beam fanning out of the scanner's window onto it.
@@ -96,14 +98,14 @@ QImage TAboutBox::aboutIcon() {
     return icon.image();
 }
 
-TAboutBox::TAboutBox(QWidget* parent)
+AboutDialog::AboutDialog(QWidget* parent)
     // Parented, so it belongs to the main window and stays above it, and
     // above other windows too; a fixed frame with only the close button in
     // its caption.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint |
                           Qt::WindowStaysOnTopHint) {
-    setObjectName(QStringLiteral("AboutBox"));
+    setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("Info"));
     setModal(false);
     // Designed for "MS Sans Serif" 8 pt, which Linux systems lack; Arial
@@ -113,47 +115,47 @@ TAboutBox::TAboutBox(QWidget* parent)
     setFont(font);
     setFixedSize(298, 213);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(8, 8, 281, 161);
+    panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("panel"));
+    panel->setGeometry(8, 8, 281, 161);
     // A lowered outer and a raised inner bevel: an etched frame.
-    Panel1->setFrameShape(QFrame::Box);
-    Panel1->setFrameShadow(QFrame::Sunken);
-    Panel1->setLineWidth(1);
-    Panel1->setMidLineWidth(0);
+    panel->setFrameShape(QFrame::Box);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setLineWidth(1);
+    panel->setMidLineWidth(0);
 
-    About = new QLabel(Panel1);
-    About->setObjectName(QStringLiteral("About"));
-    About->setGeometry(24, 16, 33, 33);
-    About->setScaledContents(true);
-    About->setPixmap(QPixmap::fromImage(aboutIcon()));
+    iconLabel = new QLabel(panel);
+    iconLabel->setObjectName(QStringLiteral("iconLabel"));
+    iconLabel->setGeometry(24, 16, 33, 33);
+    iconLabel->setScaledContents(true);
+    iconLabel->setPixmap(QPixmap::fromImage(aboutIcon()));
 
-    ProductName = label(Panel1, QStringLiteral("Produktname: Tarvel"), QRect(64, 16, 162, 13));
-    ProductName->setObjectName(QStringLiteral("ProductName"));
-    Version = label(Panel1, QStringLiteral("Version:          Mai 2003"), QRect(64, 40, 112, 13));
-    Version->setObjectName(QStringLiteral("Version"));
-    Credits = label(Panel1, QStringLiteral("Strichcodes Pixel f\u00FCr Pixel"), QRect(8, 80, 153, 13));
-    Credits->setObjectName(QStringLiteral("Credits"));
-    Comments = label(Panel1, QStringLiteral("Kommentare: "), QRect(8, 104, 62, 13), true);
-    Comments->setObjectName(QStringLiteral("Comments"));
+    productNameLabel = label(panel, QStringLiteral("Produktname: Tarvel"), QRect(64, 16, 162, 13));
+    productNameLabel->setObjectName(QStringLiteral("productNameLabel"));
+    versionLabel = label(panel, QStringLiteral("Version:          Mai 2003"), QRect(64, 40, 112, 13));
+    versionLabel->setObjectName(QStringLiteral("versionLabel"));
+    creditsLabel = label(panel, QStringLiteral("Strichcodes Pixel f\u00FCr Pixel"), QRect(8, 80, 153, 13));
+    creditsLabel->setObjectName(QStringLiteral("creditsLabel"));
+    commentsLabel = label(panel, QStringLiteral("Kommentare: "), QRect(8, 104, 62, 13), true);
+    commentsLabel->setObjectName(QStringLiteral("commentsLabel"));
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(111, 180, 75, 25);
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
-    OKButton->setFocus();
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(111, 180, 75, 25);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &AboutDialog::okClicked);
+    okButton->setFocus();
 }
 
-void TAboutBox::showInfo() {
+void AboutDialog::showInfo() {
     show();
     raise();
     activateWindow();
 }
 
-void TAboutBox::OKButtonClick() { hide(); }
+void AboutDialog::okClicked() { hide(); }
 
-void TAboutBox::keyPressEvent(QKeyEvent* event) {
+void AboutDialog::keyPressEvent(QKeyEvent* event) {
     // Only OK, Enter and the caption's close button dismiss the dialog.
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
@@ -162,7 +164,7 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void TAboutBox::hideEvent(QHideEvent* event) {
+void AboutDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     // Closing the dialog returns to the main window, also where the window
     // system would leave no window of the program active.
@@ -170,12 +172,14 @@ void TAboutBox::hideEvent(QHideEvent* event) {
     if (!event->spontaneous() && main && main->isVisible()) main->activateWindow();
 }
 
-void TAboutBox::showEvent(QShowEvent* event) {
+void AboutDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Centred once, when the frame is known; afterwards the dialog reopens
     // wherever the user left it.
     if (!placed_) {
         placed_ = true;
-        tarvel::centreOnScreen(this);
+        centreOnScreen(this);
     }
 }
+
+}  // namespace tarvel

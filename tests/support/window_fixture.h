@@ -9,7 +9,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
+#include "app/picture_view.h"
 #include "app/platform.h"
 
 namespace testsupport {
@@ -29,12 +30,12 @@ private:
     std::vector<ShownMessage>* log_;
 };
 
-class FormTest : public ::testing::Test {
+class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    const QImage& picture() const { return form->Image1->picture(); }
+    const QImage& picture() const { return window->pictureView->picture(); }
     // Clicks a visible control with the mouse, as a user would.
     void click(QWidget* widget);
     // Replaces a field's text by typing, then presses Enter when asked.
@@ -43,7 +44,7 @@ protected:
     void check(class QRadioButton* button);
 
     std::vector<ShownMessage> shown;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<tarvel::MainWindow> window;
 
 private:
     std::unique_ptr<tarvel::MessageSink> previousSink_;

@@ -10,25 +10,27 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-class TAboutBox : public QDialog {
+namespace tarvel {
+
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
 
-    QFrame* Panel1;
-    QLabel* About;
-    QLabel* ProductName;
-    QLabel* Version;
-    QLabel* Credits;
-    QLabel* Comments;
-    QPushButton* OKButton;
+    QFrame* panel;
+    QLabel* iconLabel;
+    QLabel* productNameLabel;
+    QLabel* versionLabel;
+    QLabel* creditsLabel;
+    QLabel* commentsLabel;
+    QPushButton* okButton;
 
     // Shows the dialog, or brings it to the front when it is already shown.
     // The first showing centres it on the screen; later ones keep the place
     // where the user left it.
     void showInfo();
 
-    void OKButtonClick();
+    void okClicked();
 
     // The dialog's 32 x 32 picture in the 16 colours of the standard palette.
     static QImage aboutIcon();
@@ -41,3 +43,5 @@ protected:
 private:
     bool placed_ = false;
 };
+
+}  // namespace tarvel

@@ -15,33 +15,33 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include "app/Unit2.h"
-#include "tests/support/form_fixture.h"
+#include "app/about_dialog.h"
+#include "tests/support/window_fixture.h"
 
-using testsupport::FormTest;
+using testsupport::WindowTest;
 
 namespace {
 
-class AboutTest : public FormTest {
+class AboutTest : public WindowTest {
 protected:
-    TAboutBox* box() const { return form->AboutBox; }
+    tarvel::AboutDialog* box() const { return window->aboutDialog; }
     // The dialog's own window counts as active while its main window is
     // (it is transient for it), so wait for the application's active window.
     static bool becomesActive(QWidget* window) {
         return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
     }
     void openAbout() {
-        form->About1->trigger();
+        window->aboutAction->trigger();
         ASSERT_TRUE(becomesActive(box()));
     }
     void backToMainWindow() {
-        form->activateWindow();
-        ASSERT_TRUE(becomesActive(form.get()));
+        window->activateWindow();
+        ASSERT_TRUE(becomesActive(window.get()));
     }
     int visibleInfoDialogs() const {
         int n = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TAboutBox*>(w) && w->isVisible()) ++n;
+            if (qobject_cast<tarvel::AboutDialog*>(w) && w->isVisible()) ++n;
         return n;
     }
 };
@@ -60,23 +60,23 @@ TEST_F(AboutTest, HiddenAtStartWithItsLayout) {
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowContextHelpButtonHint));
-    EXPECT_EQ(box()->parentWidget(), form.get());
+    EXPECT_EQ(box()->parentWidget(), window.get());
 
     struct Place { QWidget* w; QWidget* parent; QRect r; };
     const Place places[] = {
-        {box()->Panel1, box(), {8, 8, 281, 161}},
-        {box()->About, box()->Panel1, {24, 16, 33, 33}},
-        {box()->ProductName, box()->Panel1, {64, 16, 162, 13}},
-        {box()->Version, box()->Panel1, {64, 40, 112, 13}},
-        {box()->Credits, box()->Panel1, {8, 80, 153, 13}},
-        {box()->Comments, box()->Panel1, {8, 104, 62, 13}},
-        {box()->OKButton, box(), {111, 180, 75, 25}},
+        {box()->panel, box(), {8, 8, 281, 161}},
+        {box()->iconLabel, box()->panel, {24, 16, 33, 33}},
+        {box()->productNameLabel, box()->panel, {64, 16, 162, 13}},
+        {box()->versionLabel, box()->panel, {64, 40, 112, 13}},
+        {box()->creditsLabel, box()->panel, {8, 80, 153, 13}},
+        {box()->commentsLabel, box()->panel, {8, 104, 62, 13}},
+        {box()->okButton, box(), {111, 180, 75, 25}},
     };
     for (const Place& p : places) {
         SCOPED_TRACE(p.w->objectName().toStdString());
         EXPECT_EQ(p.w->parentWidget(), p.parent);
         auto* text = qobject_cast<QLabel*>(p.w);
-        if (text && p.w != box()->About) {
+        if (text && p.w != box()->iconLabel) {
             // Labels keep their place and height and show their whole text.
             EXPECT_EQ(p.w->pos(), p.r.topLeft());
             EXPECT_EQ(p.w->height(), p.r.height());
@@ -86,19 +86,19 @@ TEST_F(AboutTest, HiddenAtStartWithItsLayout) {
             EXPECT_EQ(p.w->geometry(), p.r);
         }
     }
-    EXPECT_EQ(box()->Panel1->frameShape(), QFrame::Box);
-    EXPECT_EQ(box()->Panel1->frameShadow(), QFrame::Sunken);
-    EXPECT_EQ(box()->ProductName->text(), "Produktname: Tarvel");
-    EXPECT_EQ(box()->Version->text(), "Version:" + QString(10, QLatin1Char(' ')) + "Mai 2003");
-    EXPECT_FALSE(box()->Credits->text().trimmed().isEmpty());
-    EXPECT_EQ(box()->Comments->text(), "Kommentare: ");
-    EXPECT_TRUE(box()->Comments->wordWrap());
-    EXPECT_EQ(box()->OKButton->text(), "OK");
-    EXPECT_TRUE(box()->OKButton->isDefault());
+    EXPECT_EQ(box()->panel->frameShape(), QFrame::Box);
+    EXPECT_EQ(box()->panel->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(box()->productNameLabel->text(), "Produktname: Tarvel");
+    EXPECT_EQ(box()->versionLabel->text(), "Version:" + QString(10, QLatin1Char(' ')) + "Mai 2003");
+    EXPECT_FALSE(box()->creditsLabel->text().trimmed().isEmpty());
+    EXPECT_EQ(box()->commentsLabel->text(), "Kommentare: ");
+    EXPECT_TRUE(box()->commentsLabel->wordWrap());
+    EXPECT_EQ(box()->okButton->text(), "OK");
+    EXPECT_TRUE(box()->okButton->isDefault());
 }
 
 TEST_F(AboutTest, IconIsItsOwnSixteenColourPicture) {
-    const QImage icon = TAboutBox::aboutIcon();
+    const QImage icon = tarvel::AboutDialog::aboutIcon();
     EXPECT_EQ(icon.size(), QSize(32, 32));
     const std::set<QRgb> vga = {
         0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
@@ -114,14 +114,14 @@ TEST_F(AboutTest, IconIsItsOwnSixteenColourPicture) {
         }
     for (QRgb c : used) EXPECT_TRUE(vga.count(c)) << std::hex << c;
     EXPECT_GE(used.size(), 4u);
-    EXPECT_TRUE(box()->About->hasScaledContents());
-    EXPECT_EQ(box()->About->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), argb);
-    const QImage windowIcon = form->windowIcon().pixmap(32, 32).toImage();
+    EXPECT_TRUE(box()->iconLabel->hasScaledContents());
+    EXPECT_EQ(box()->iconLabel->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), argb);
+    const QImage windowIcon = window->windowIcon().pixmap(32, 32).toImage();
     EXPECT_NE(windowIcon.convertToFormat(QImage::Format_ARGB32), argb);
 }
 
 TEST_F(AboutTest, AboutTwiceShowsOneDialogCentredOnTheScreen) {
-    form->move(3, 4);  // centred on the screen, not over the main window
+    window->move(3, 4);  // centred on the screen, not over the main window
     openAbout();
     openAbout();
     EXPECT_EQ(visibleInfoDialogs(), 1);
@@ -136,18 +136,18 @@ TEST_F(AboutTest, MainWindowKeepsWorkingWhileTheDialogIsOpen) {
     openAbout();
     // The dialog belongs to the main window and stays above it.
     ASSERT_NE(box()->windowHandle(), nullptr);
-    EXPECT_EQ(box()->windowHandle()->transientParent(), form->windowHandle());
+    EXPECT_EQ(box()->windowHandle()->transientParent(), window->windowHandle());
     // Clicks through the main window's own window, where a modal dialog
     // would block them.
     const auto clickInWindow = [this](QWidget* w) {
-        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          w->mapTo(form.get(), QPoint(6, w->height() / 2)));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          w->mapTo(window.get(), QPoint(6, w->height() / 2)));
     };
-    clickInWindow(form->RadioButton2);
-    clickInWindow(form->UpDown2->upButton());
-    type(form->Edit2, "60", true);
-    EXPECT_EQ(form->Faktor, 2);
-    EXPECT_EQ(form->QuietZone, 2);
+    clickInWindow(window->factor2Button);
+    clickInWindow(window->quietZoneStepper->upButton());
+    type(window->barHeightEdit, "60", true);
+    EXPECT_EQ(window->factor, 2);
+    EXPECT_EQ(window->quietZone, 2);
     EXPECT_EQ(picture().size(), QSize(2 * 2 + 2 * 223, 60 + 15));
     EXPECT_TRUE(box()->isVisible());
     EXPECT_TRUE(shown.empty());
@@ -164,12 +164,12 @@ TEST_F(AboutTest, EscapeKeepsTheDialogEnterAndCloseHideIt) {
     EXPECT_FALSE(box()->isVisible());
 
     openAbout();
-    QTest::mouseClick(box()->OKButton, Qt::LeftButton);
+    QTest::mouseClick(box()->okButton, Qt::LeftButton);
     EXPECT_FALSE(box()->isVisible());
 
     // The caption's close button hides the same dialog; it is not destroyed.
     openAbout();
-    const QPointer<TAboutBox> same = box();
+    const QPointer<tarvel::AboutDialog> same = box();
     box()->windowHandle()->close();
     EXPECT_FALSE(box()->isVisible());
     openAbout();
@@ -181,7 +181,7 @@ TEST_F(AboutTest, ReopensWhereTheUserLeftIt) {
     openAbout();
     box()->move(40, 30);
     const QRect moved = box()->frameGeometry();
-    QTest::mouseClick(box()->OKButton, Qt::LeftButton);
+    QTest::mouseClick(box()->okButton, Qt::LeftButton);
     openAbout();
     EXPECT_EQ(box()->frameGeometry(), moved);
 }
@@ -189,26 +189,26 @@ TEST_F(AboutTest, ReopensWhereTheUserLeftIt) {
 // The activation step runs at the first activation only, so returning to the
 // main window keeps the user's choices and their picture.
 TEST_F(AboutTest, ReturningToTheMainWindowKeepsSettingsAndPicture) {
-    click(form->RadioButton3);
-    click(form->Ratio12);
-    click(form->RadioButton13);
-    QTest::mouseClick(form->UpDown2->upButton(), Qt::LeftButton);
-    type(form->Edit2, "70", true);
+    click(window->factor3Button);
+    click(window->ratio12Button);
+    click(window->textOffButton);
+    QTest::mouseClick(window->quietZoneStepper->upButton(), Qt::LeftButton);
+    type(window->barHeightEdit, "70", true);
     const QImage before = picture();
     ASSERT_EQ(before.size(), QSize(2 * 2 + 3 * 182, 70));
 
     openAbout();
     backToMainWindow();  // with the dialog still open
     openAbout();
-    QTest::mouseClick(box()->OKButton, Qt::LeftButton);
+    QTest::mouseClick(box()->okButton, Qt::LeftButton);
     backToMainWindow();
 
-    EXPECT_EQ(form->Faktor, 3);
-    EXPECT_EQ(form->QuietZone, 2);
-    EXPECT_EQ(form->TextSize, 0);
-    EXPECT_EQ(form->Edit3->text(), "2");
-    EXPECT_TRUE(form->RadioButton13->isChecked());
-    EXPECT_TRUE(form->Ratio12->isChecked());
+    EXPECT_EQ(window->factor, 3);
+    EXPECT_EQ(window->quietZone, 2);
+    EXPECT_EQ(window->textSize, 0);
+    EXPECT_EQ(window->quietZoneEdit->text(), "2");
+    EXPECT_TRUE(window->textOffButton->isChecked());
+    EXPECT_TRUE(window->ratio12Button->isChecked());
     EXPECT_EQ(picture(), before);
     EXPECT_TRUE(shown.empty());
 }

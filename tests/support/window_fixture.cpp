@@ -1,4 +1,4 @@
-#include "tests/support/form_fixture.h"
+#include "tests/support/window_fixture.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -6,26 +6,26 @@
 
 namespace testsupport {
 
-void FormTest::SetUp() {
+void WindowTest::SetUp() {
     previousSink_ = tarvel::setMessageSink(std::make_unique<RecordingSink>(&shown));
-    form = std::make_unique<TForm1>();
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    ASSERT_TRUE(form->activated());
+    window = std::make_unique<tarvel::MainWindow>();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(window->activated());
 }
 
-void FormTest::TearDown() {
-    form.reset();
+void WindowTest::TearDown() {
+    window.reset();
     tarvel::setMessageSink(std::move(previousSink_));
 }
 
-void FormTest::click(QWidget* widget) {
+void WindowTest::click(QWidget* widget) {
     ASSERT_TRUE(widget->isVisible());
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(6, widget->height() / 2));
 }
 
-void FormTest::type(QWidget* field, const QString& text, bool enter) {
+void WindowTest::type(QWidget* field, const QString& text, bool enter) {
     auto* edit = qobject_cast<QLineEdit*>(field);
     ASSERT_NE(edit, nullptr);
     edit->setFocus();
@@ -35,6 +35,6 @@ void FormTest::type(QWidget* field, const QString& text, bool enter) {
     if (enter) QTest::keyClick(edit, Qt::Key_Return);
 }
 
-void FormTest::check(QRadioButton* button) { button->setChecked(true); }
+void WindowTest::check(QRadioButton* button) { button->setChecked(true); }
 
 }  // namespace testsupport

@@ -1,0 +1,225 @@
+// The main window's handlers and its one drawing step. Each handler changes
+// at most one setting and then redraws through drawChecked(), or not at all
+// where the checked symbology does not read that setting; a drawing that is
+// refused leaves the setting changed and the picture as it was.
+
+#include "app/main_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+
+#include "app/about_dialog.h"
+#include "app/picture_view.h"
+#include "app/platform.h"
+#include "export/sequence.h"
+#include "render/painter.h"
+
+namespace tarvel {
+
+namespace {
+
+const QString kProductTitle = QStringLiteral("Tarvel");
+
+// The bar height typed with Enter is capped here, and only here: a drawing
+// reads whatever the field holds.
+constexpr int kMaxEnteredBarHeight = 500;
+
+// The stepper's position (0..100) and the quiet zone drift apart at the
+// limits: the zone stays within 0..99 however far the position goes.
+constexpr int kMaxSteppedQuietZone = 99;
+
+// Above this bar height the window grows to the bar height + 250.
+constexpr int kTallBars = 170;
+constexpr int kTallBarsExtraHeight = 250;
+
+}  // namespace
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The frame is known only once the window exists on screen: the outer
+    // size and the centring are applied again at the first showing.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        setOuterSize(this, 590, 351);
+        centreOnScreen(this);
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == dataEdit || watched == barHeightEdit)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            handle([this, watched] { watched == dataEdit ? dataEntered() : barHeightEntered(); });
+    }
+    // The field handles every key itself as usual.
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The first activation only: run again (on return from the Info dialog,
+    // say) it would reset the settings and draw Code 39 while the controls
+    // still show the user's other choices.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
+        activated_ = true;
+        handle([this] { firstActivation(); });
+    }
+}
+
+void MainWindow::handle(const std::function<void()>& body) { runHandler(this, body); }
+
+void MainWindow::firstActivation() {
+    activated_ = true;
+    factor = 1;
+    quietZone = 1;
+    textSize = 0;
+    barHeight = strToInt(barHeightEdit->text());
+    textOnButton->setChecked(true);
+    setWindowTitle(kProductTitle);
+    draw(Symbology::Code39);
+}
+
+void MainWindow::symbologyChosen() { drawChecked(); }
+
+void MainWindow::textOnChosen() {
+    textSize = 8;
+    drawChecked();
+}
+
+void MainWindow::textOffChosen() {
+    textSize = 0;
+    drawChecked();
+}
+
+void MainWindow::factorChosen(int chosen) {
+    factor = chosen;
+    drawChecked();
+}
+
+void MainWindow::ratioChosen() {
+    if (readsRatio(checkedSymbology())) drawChecked();
+}
+
+void MainWindow::textSizeStepped(UpDownStepper::Direction direction) {
+    // With the text line off the size is kept for when it comes back; "ja"
+    // sets it to 8 anyway.
+    if (textOffButton->isChecked()) return;
+    // Below 0 the text line would eat into the bars: at 0 a step down keeps
+    // 0 while the stepper's position moves on.
+    if (direction == UpDownStepper::Direction::Up) ++textSize;
+    else if (textSize > 0) --textSize;
+    if (readsTextSize(checkedSymbology())) drawChecked();
+}
+
+void MainWindow::quietZoneStepped(UpDownStepper::Direction direction) {
+    if (direction == UpDownStepper::Direction::Up) quietZone = std::min(quietZone + 1, kMaxSteppedQuietZone);
+    else if (quietZone > 0) --quietZone;
+    quietZoneEdit->setText(QString::number(quietZone));
+    drawChecked();
+}
+
+void MainWindow::dataEntered() {
+    // A bar height that is no integer stops here, before anything changes.
+    if (strToInt(barHeightEdit->text()) > kMaxEnteredBarHeight)
+        barHeightEdit->setText(QString::number(kMaxEnteredBarHeight));
+    drawChecked();
+}
+
+void MainWindow::barHeightEntered() {
+    // A text that is no integer stops here, before anything changes.
+    const int entered = strToInt(barHeightEdit->text());
+    // A low bar height brings the window back to the size that shows it
+    // with every control; tall bars grow it again.
+    if (entered < 151) setOuterSize(this, 761, 403);
+    if (entered < 150) centreOnScreen(this);
+    if (entered > kMaxEnteredBarHeight) barHeightEdit->setText(QString::number(kMaxEnteredBarHeight));
+    drawChecked();
+}
+
+void MainWindow::exportPicture() {
+    tarvel::exportPicture(pictureView->picture(), metafileReference(screen()));
+}
+
+void MainWindow::showAbout() { aboutDialog->showInfo(); }
+
+Symbology MainWindow::checkedSymbology() const {
+    const std::pair<const QRadioButton*, Symbology> selectors[] = {
+        {code39Button, Symbology::Code39},       {interleavedButton, Symbology::Interleaved2of5},
+        {ean13Button, Symbology::EAN13},         {ean8Button, Symbology::EAN8},
+        {code128AButton, Symbology::Code128A},   {code128CButton, Symbology::Code128C},
+        {code128GS1Button, Symbology::Code128GS1},
+    };
+    for (const auto& [button, symbology] : selectors)
+        if (button->isChecked()) return symbology;
+    return Symbology::Code128B;
+}
+
+DrawRequest MainWindow::requestFor(Symbology symbology) const {
+    DrawRequest request;
+    request.symbology = symbology;
+    request.data = dataText();
+    request.barHeight = toText(barHeightEdit->text());
+    request.factor = factor;
+    request.quietZone = quietZone;
+    request.textSize = textSize;
+    request.ratio12 = ratio12Button->isChecked();
+    request.eanDigits = textOnButton->isChecked();
+    return request;
+}
+
+void MainWindow::drawChecked() { draw(checkedSymbology()); }
+
+void MainWindow::draw(Symbology symbology) {
+    ratioBox->setEnabled(readsRatio(symbology));
+    const DrawOutcome outcome = tarvel::draw(requestFor(symbology));
+    if (outcome.data != dataText()) setDataText(outcome.data);
+    if (outcome.code128Pairs) code128Pairs = *outcome.code128Pairs;
+    if (outcome.code128SymbolText) code128SymbolText = *outcome.code128SymbolText;
+    if (outcome.refusal) {
+        showRefusal(this, *outcome.refusal);
+        return;
+    }
+    showSymbol(*outcome.symbol, outcome.barHeight);
+    // After an EAN-8 the user goes on typing the next number.
+    if (symbology == Symbology::EAN8) dataEdit->setFocus();
+}
+
+Text MainWindow::dataText() const { return toText(dataEdit->text()); }
+
+void MainWindow::setDataText(TextView text) { dataEdit->setText(toQString(text)); }
+
+int MainWindow::displayDpi() const {
+    const QScreen* s = screen();
+    const int dpi = s ? static_cast<int>(std::lround(s->logicalDotsPerInchY())) : 0;
+    return dpi > 0 ? dpi : 96;
+}
+
+void MainWindow::growForTallBars(int drawnBarHeight) {
+    if (drawnBarHeight <= kTallBars) return;
+    // Never beyond the screen: the controls must stay within reach, and the
+    // picture scrolls instead.
+    const QScreen* s = screen();
+    const int room = s ? s->availableGeometry().height() : drawnBarHeight + kTallBarsExtraHeight;
+    setOuterSize(this, outerSize(this).width(), std::min(drawnBarHeight + kTallBarsExtraHeight, room));
+    centreOnScreen(this);
+}
+
+void MainWindow::showSymbol(const Symbol& symbol, int drawnBarHeight) {
+    QImage picture = paintSymbol(symbol, displayDpi());
+    growForTallBars(drawnBarHeight);
+    pictureView->setPicture(std::move(picture));
+    barHeight = drawnBarHeight;
+    barEndX = symbol.endX;
+}
+
+}  // namespace tarvel

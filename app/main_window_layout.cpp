@@ -1,0 +1,286 @@
+// The main window's layout: every control in its designed place, the
+// picture in a scroll area above them, the names tests and screen readers
+// find the controls by, and the connections of the handlers.
+
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/about_dialog.h"
+#include "app/picture_view.h"
+#include "app/platform.h"
+
+namespace tarvel {
+
+namespace {
+
+// The client area: keeps the control panel at the bottom edge, full width,
+// and gives the picture's scroll area the room above it.
+class ClientArea : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget* bottomAligned = nullptr;
+    QWidget* above = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int h = bottomAligned->height();
+        bottomAligned->setGeometry(0, height() - h, width(), h);
+        above->setGeometry(0, 0, width(), std::max(0, height() - h));
+    }
+};
+
+// The layout was designed for "MS Sans Serif", which Linux systems lack and
+// fontconfig would replace by a much wider face; Arial (Liberation Sans)
+// stands in for it and keeps the captions within their controls.
+QFont pixelFont(const QString& family, int pixels) {
+    QFont f(family == QLatin1String("MS Sans Serif") ? QStringLiteral("Arial") : family);
+    f.setPixelSize(pixels);
+    return f;
+}
+
+template <typename Control, typename... Args>
+Control* placed(QWidget* parent, QRect geometry, Args&&... args) {
+    auto* control = new Control(std::forward<Args>(args)..., parent);
+    control->setGeometry(geometry);
+    return control;
+}
+
+// The window icon: a small barcode in the 16-colour palette, drawn here so
+// that the program carries no image files.
+QIcon windowIcon32() {
+    QImage icon(32, 32, QImage::Format_RGB32);
+    icon.fill(QColor(0xC0, 0xC0, 0xC0));
+    QPainter p(&icon);
+    p.fillRect(2, 4, 28, 24, Qt::white);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(2, 4, 27, 23);
+    int x = 5;
+    for (int w : {1, 2, 1, 1, 3, 1, 2, 1, 1, 2, 1}) {
+        p.fillRect(x, 7, w, 15, Qt::black);
+        x += w + (w == 1 ? 1 : 2);
+    }
+    p.fillRect(5, 23, 22, 2, QColor(0x00, 0x00, 0x80));
+    return QIcon(QPixmap::fromImage(icon));
+}
+
+// One exclusive group for buttons that share a parent, so that exactly one
+// of them is checked, hidden ones included.
+void exclusive(QObject* owner, std::initializer_list<QRadioButton*> buttons) {
+    auto* group = new QButtonGroup(owner);
+    for (QRadioButton* b : buttons) group->addButton(b);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("mainWindow"));
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setWindowIcon(windowIcon32());
+    buildLayout();
+    nameControls();
+    connectHandlers();
+    aboutDialog = new AboutDialog(this);
+    setOuterSize(this, 590, 351);
+    centreOnScreen(this);
+    dataEdit->setFocus();
+}
+
+void MainWindow::buildLayout() {
+    auto* client = new ClientArea(this);
+    setCentralWidget(client);
+
+    // The picture keeps its designed place 8 pixels from the client area's
+    // corner; the scroll area shows it whole when there is room and
+    // scrolls it when there is not.
+    pictureScroll = new QScrollArea(client);
+    pictureScroll->setFrameShape(QFrame::NoFrame);
+    pictureScroll->setWidgetResizable(true);
+    pictureScroll->viewport()->setAutoFillBackground(false);
+    auto* pictureHolder = new QWidget;
+    pictureHolder->setAutoFillBackground(false);
+    auto* holderLayout = new QVBoxLayout(pictureHolder);
+    holderLayout->setContentsMargins(8, 8, 8, 8);
+    pictureView = new PictureView;
+    pictureView->setFixedSize(273, 89);
+    holderLayout->addWidget(pictureView, 0, Qt::AlignLeft | Qt::AlignTop);
+    pictureScroll->setWidget(pictureHolder);
+
+    controlPanel = placed<QGroupBox>(client, QRect(0, 156, 582, 149));
+    client->bottomAligned = controlPanel;
+    client->above = pictureScroll;
+
+    dataLabel = placed<QLabel>(controlPanel, QRect(8, 16, 80, 16), QStringLiteral("Nutzzeichen :"));
+    dataLabel->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    dataEdit = placed<QLineEdit>(controlPanel, QRect(8, 36, 121, 21), QStringLiteral("400638133368"));
+    barHeightLabel = placed<QLabel>(controlPanel, QRect(8, 65, 106, 16), QStringLiteral("Barcode -Gr\u00F6sse :"));
+    barHeightLabel->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    barHeightEdit = placed<QLineEdit>(controlPanel, QRect(72, 84, 57, 21), QStringLiteral("50"));
+    barHeightEdit->setToolTip(QStringLiteral("Barcodehoehe in Pixel. Maximaler Wert = 500"));
+
+    symbologyBox = placed<QGroupBox>(controlPanel, QRect(144, 17, 121, 88), QStringLiteral("Barcode:"));
+    symbologyBox->setToolTip(QStringLiteral("Barcode Typ"));
+    code39Button = placed<QRadioButton>(symbologyBox, QRect(8, 16, 81, 17), QStringLiteral("Code 39"));
+    interleavedButton = placed<QRadioButton>(symbologyBox, QRect(8, 32, 97, 17), QStringLiteral("2/5 Interleaved"));
+    ean13Button = placed<QRadioButton>(symbologyBox, QRect(8, 48, 65, 17), QStringLiteral("EAN 13"));
+    ean8Button = placed<QRadioButton>(symbologyBox, QRect(8, 64, 65, 17), QStringLiteral("EAN 8"));
+    code128AButton = placed<QRadioButton>(symbologyBox, QRect(112, 16, 9, 17), QStringLiteral("Code 128 A"));
+    code128BButton = placed<QRadioButton>(symbologyBox, QRect(112, 32, 9, 17), QStringLiteral("Code 128 B"));
+    code128CButton = placed<QRadioButton>(symbologyBox, QRect(112, 48, 9, 17), QStringLiteral("Code 128 C"));
+    code128GS1Button = placed<QRadioButton>(symbologyBox, QRect(112, 64, 9, 17), QStringLiteral("Code 128 EAN"));
+    for (QRadioButton* hidden : {code128AButton, code128BButton, code128CButton, code128GS1Button}) hidden->hide();
+    exclusive(this, {code39Button, interleavedButton, ean13Button, ean8Button, code128AButton, code128BButton,
+                     code128CButton, code128GS1Button});
+    code39Button->setChecked(true);
+
+    ratioBox = placed<QGroupBox>(controlPanel, QRect(272, 16, 73, 89), QStringLiteral("&Ratio :"));
+    ratioBox->setToolTip(QStringLiteral("Verh\u00E4ltnis 1:2 oder 1:3 w\u00E4hlen"));
+    ratio13Button = placed<QRadioButton>(ratioBox, QRect(8, 24, 49, 17), QStringLiteral("1 : 3"));
+    ratio12Button = placed<QRadioButton>(ratioBox, QRect(8, 48, 57, 17), QStringLiteral("1 : 2"));
+    exclusive(this, {ratio13Button, ratio12Button});
+    ratio13Button->setChecked(true);
+
+    factorBox = placed<QGroupBox>(controlPanel, QRect(352, 17, 49, 88), QStringLiteral("&Faktor :"));
+    factorBox->setToolTip(QStringLiteral("Vergr\u00F6sserungsfaktor w\u00E4hlen"));
+    factor1Button = placed<QRadioButton>(factorBox, QRect(8, 16, 35, 17), QStringLiteral("1"));
+    factor2Button = placed<QRadioButton>(factorBox, QRect(8, 32, 36, 17), QStringLiteral("2"));
+    factor3Button = placed<QRadioButton>(factorBox, QRect(8, 48, 35, 17), QStringLiteral("3"));
+    exclusive(this, {factor1Button, factor2Button, factor3Button});
+    factor1Button->setChecked(true);
+
+    textBox = placed<QGroupBox>(controlPanel, QRect(408, 17, 73, 88), QStringLiteral("&Text :"));
+    textBox->setToolTip(QStringLiteral("Textausgabe. Mit + und - die Gr\u00F6sse ver\u00E4ndern."));
+    textOffButton = placed<QRadioButton>(textBox, QRect(8, 16, 49, 17), QStringLiteral("nein"));
+    textOnButton = placed<QRadioButton>(textBox, QRect(8, 32, 49, 17), QStringLiteral("ja"));
+    exclusive(this, {textOffButton, textOnButton});
+    textOffButton->setChecked(true);
+    textSizePlusLabel = placed<QLabel>(textBox, QRect(26, 49, 9, 20), QStringLiteral("+"));
+    textSizePlusLabel->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 16));
+    textSizeMinusLabel = placed<QLabel>(textBox, QRect(29, 64, 4, 14), QStringLiteral("-"));
+    textSizeMinusLabel->setFont(pixelFont(QStringLiteral("Arial"), 11));
+    textSizeStepper = placed<UpDownStepper>(textBox, QRect(9, 54, 15, 28));
+
+    exportButton = placed<QPushButton>(controlPanel, QRect(8, 112, 121, 25), QStringLiteral("&Kopieren / Speichern"));
+
+    quietZoneBox = placed<QGroupBox>(controlPanel, QRect(488, 16, 73, 89), QStringLiteral("Ruhezone:"));
+    quietZoneBox->setToolTip(QStringLiteral("Ruhezone links/rechts \u00E4ndern"));
+    quietZoneEdit = placed<QLineEdit>(quietZoneBox, QRect(21, 16, 20, 21), QStringLiteral("1"));
+    quietZoneEdit->setEnabled(false);
+    quietZoneStepper = placed<UpDownStepper>(quietZoneBox, QRect(24, 40, 16, 41));
+
+    standardLabel = placed<QLabel>(controlPanel, QRect(403, 122, 149, 13), QStringLiteral("Barcodes nach ISO-Norm"));
+    standardLabel->setToolTip(QStringLiteral("Tarvel zeichnet Code 39, 2/5 Interleaved, EAN 13 und EAN 8"));
+
+    // Tab order: the control panel's children in the order of the layout.
+    setTabOrder(dataEdit, barHeightEdit);
+    setTabOrder(barHeightEdit, code39Button);
+    setTabOrder(code39Button, ratio13Button);
+    setTabOrder(ratio13Button, factor1Button);
+    setTabOrder(factor1Button, textOnButton);
+    setTabOrder(textOnButton, textSizeStepper);
+    setTabOrder(textSizeStepper, exportButton);
+    setTabOrder(exportButton, quietZoneStepper);
+
+    fileMenu = menuBar()->addMenu(QStringLiteral("&Datei"));
+    aboutAction = fileMenu->addAction(QStringLiteral("&About"));
+    quitAction = fileMenu->addAction(QStringLiteral("&Beenden"));
+}
+
+void MainWindow::nameControls() {
+    // Object names for tests and tools; accessible names for what a screen
+    // reader says, where the caption alone would not tell.
+    struct Names { QWidget* control; const char* object; const char* spoken; };
+    const Names names[] = {
+        {pictureView, "pictureView", "Barcode"},
+        {pictureScroll, "pictureScroll", "Barcode-Bild"},
+        {controlPanel, "controlPanel", "Einstellungen"},
+        {dataLabel, "dataLabel", "Nutzzeichen"},
+        {dataEdit, "dataEdit", "Nutzzeichen"},
+        {barHeightLabel, "barHeightLabel", "Barcode-H\u00F6he"},
+        {barHeightEdit, "barHeightEdit", "Barcode-H\u00F6he in Pixel"},
+        {symbologyBox, "symbologyBox", "Barcode-Typ"},
+        {code39Button, "code39Button", "Code 39"},
+        {interleavedButton, "interleavedButton", "2/5 Interleaved"},
+        {ean13Button, "ean13Button", "EAN 13"},
+        {ean8Button, "ean8Button", "EAN 8"},
+        {code128AButton, "code128AButton", "Code 128 A"},
+        {code128BButton, "code128BButton", "Code 128 B"},
+        {code128CButton, "code128CButton", "Code 128 C"},
+        {code128GS1Button, "code128GS1Button", "Code 128 EAN"},
+        {ratioBox, "ratioBox", "Verh\u00E4ltnis schmal zu breit"},
+        {ratio13Button, "ratio13Button", "Verh\u00E4ltnis 1 zu 3"},
+        {ratio12Button, "ratio12Button", "Verh\u00E4ltnis 1 zu 2"},
+        {factorBox, "factorBox", "Vergr\u00F6\u00DFerungsfaktor"},
+        {factor1Button, "factor1Button", "Faktor 1"},
+        {factor2Button, "factor2Button", "Faktor 2"},
+        {factor3Button, "factor3Button", "Faktor 3"},
+        {textBox, "textBox", "Textzeile"},
+        {textOffButton, "textOffButton", "Ohne Textzeile"},
+        {textOnButton, "textOnButton", "Mit Textzeile"},
+        {textSizePlusLabel, "textSizePlusLabel", "Textgr\u00F6\u00DFe erh\u00F6hen"},
+        {textSizeMinusLabel, "textSizeMinusLabel", "Textgr\u00F6\u00DFe verringern"},
+        {textSizeStepper, "textSizeStepper", "Textgr\u00F6\u00DFe"},
+        {textSizeStepper->upButton(), "textSizeUpButton", "Textgr\u00F6\u00DFe erh\u00F6hen"},
+        {textSizeStepper->downButton(), "textSizeDownButton", "Textgr\u00F6\u00DFe verringern"},
+        {exportButton, "exportButton", "Kopieren / Speichern"},
+        {quietZoneBox, "quietZoneBox", "Ruhezone"},
+        {quietZoneEdit, "quietZoneEdit", "Ruhezone in Pixel"},
+        {quietZoneStepper, "quietZoneStepper", "Ruhezone \u00E4ndern"},
+        {quietZoneStepper->upButton(), "quietZoneUpButton", "Ruhezone vergr\u00F6\u00DFern"},
+        {quietZoneStepper->downButton(), "quietZoneDownButton", "Ruhezone verkleinern"},
+        {standardLabel, "standardLabel", "Barcodes nach ISO-Norm"},
+        {fileMenu, "fileMenu", "Datei"},
+    };
+    for (const Names& n : names) {
+        n.control->setObjectName(QString::fromLatin1(n.object));
+        n.control->setAccessibleName(QString::fromUtf8(n.spoken));
+    }
+    aboutAction->setObjectName(QStringLiteral("aboutAction"));
+    quitAction->setObjectName(QStringLiteral("quitAction"));
+}
+
+void MainWindow::connectHandlers() {
+    // A radio button's handler runs when it becomes checked, by the user or
+    // from code, and not when a checked button is clicked again.
+    const auto onChecked = [this](QRadioButton* button, std::function<void()> handler) {
+        connect(button, &QRadioButton::toggled, this, [this, handler](bool checked) {
+            if (checked) handle(handler);
+        });
+    };
+    for (QRadioButton* selector : {code39Button, interleavedButton, ean13Button, ean8Button, code128AButton,
+                                   code128BButton, code128CButton, code128GS1Button})
+        onChecked(selector, [this] { symbologyChosen(); });
+    onChecked(textOnButton, [this] { textOnChosen(); });
+    onChecked(textOffButton, [this] { textOffChosen(); });
+    onChecked(factor1Button, [this] { factorChosen(1); });
+    onChecked(factor2Button, [this] { factorChosen(2); });
+    onChecked(factor3Button, [this] { factorChosen(3); });
+    onChecked(ratio13Button, [this] { ratioChosen(); });
+    onChecked(ratio12Button, [this] { ratioChosen(); });
+
+    connect(textSizeStepper, &UpDownStepper::stepped, this,
+            [this](UpDownStepper::Direction d) { handle([this, d] { textSizeStepped(d); }); });
+    connect(quietZoneStepper, &UpDownStepper::stepped, this,
+            [this](UpDownStepper::Direction d) { handle([this, d] { quietZoneStepped(d); }); });
+    connect(exportButton, &QPushButton::clicked, this, [this] { handle([this] { exportPicture(); }); });
+    connect(aboutAction, &QAction::triggered, this, [this] { handle([this] { showAbout(); }); });
+    connect(quitAction, &QAction::triggered, this, [this] { handle([this] { close(); }); });
+
+    dataEdit->installEventFilter(this);
+    barHeightEdit->installEventFilter(this);
+}
+
+}  // namespace tarvel
