@@ -14,6 +14,7 @@ class FocusMarker : public QWidget {
 public:
     explicit FocusMarker(QWidget* control) : QWidget(control), control_(control) {
         setObjectName(QStringLiteral("focusMarker"));
+        setAccessibleName(QStringLiteral("Tastaturfokus"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,6 @@
 #include "app/group_box_style.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QRegion>
 #include <qdrawutil.h>
@@ -54,6 +55,15 @@ void GroupBoxStyle::drawComplexControl(ComplexControl control, const QStyleOptio
     QStyleOptionGroupBox rest(*box);
     rest.subControls &= ~SC_GroupBoxFrame;
     QProxyStyle::drawComplexControl(CC_GroupBox, &rest, painter, widget);
+}
+
+GroupBoxStyle* groupBoxStyle() {
+    static GroupBoxStyle* style = [] {
+        auto* s = new GroupBoxStyle;
+        s->setParent(qApp);
+        return s;
+    }();
+    return style;
 }
 
 }  // namespace tarvel

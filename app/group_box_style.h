@@ -28,4 +28,8 @@ public:
                             const QWidget* widget = nullptr) const override;
 };
 
+// The one instance the window's group boxes share; it lives as long as the
+// application, so that no group box outlives its style.
+GroupBoxStyle* groupBoxStyle();
+
 }  // namespace tarvel
