@@ -116,6 +116,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     setFixedSize(298, 213);
 
     panel = new QFrame(this);
+    panel->setAccessibleName(QStringLiteral("Info zu Tarvel"));
     panel->setObjectName(QStringLiteral("panel"));
     panel->setGeometry(8, 8, 281, 161);
     // A lowered outer and a raised inner bevel: an etched frame.
@@ -129,6 +130,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     iconLabel->setGeometry(24, 16, 33, 33);
     iconLabel->setScaledContents(true);
     iconLabel->setPixmap(QPixmap::fromImage(aboutIcon()));
+    iconLabel->setAccessibleName(QStringLiteral("Programmsymbol: ein Handscanner liest einen Strichcode"));
 
     productNameLabel = label(panel, QStringLiteral("Produktname: Tarvel"), QRect(64, 16, 162, 13));
     productNameLabel->setObjectName(QStringLiteral("productNameLabel"));

@@ -5,6 +5,7 @@
 // and grows the window for tall bars. Every rule of a drawing lives in
 // core/; the layout lives in main_window_layout.cpp.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>

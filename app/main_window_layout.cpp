@@ -81,11 +81,25 @@ QIcon windowIcon32() {
     return QIcon(QPixmap::fromImage(icon));
 }
 
-// One exclusive group for buttons that share a parent, so that exactly one
-// of them is checked, hidden ones included.
-void exclusive(QObject* owner, std::initializer_list<QRadioButton*> buttons) {
-    auto* group = new QButtonGroup(owner);
-    for (QRadioButton* b : buttons) group->addButton(b);
+struct Choice {
+    QRadioButton*& button;
+    QRect geometry;
+    const char* caption;
+};
+
+// A group box of radio buttons in one exclusive group, so that exactly one
+// of them is checked, hidden ones included; the first starts checked.
+QGroupBox* choiceBox(QWidget* parent, QRect geometry, const QString& title, const QString& toolTip,
+                     std::initializer_list<Choice> choices) {
+    auto* box = placed<QGroupBox>(parent, geometry, title);
+    box->setToolTip(toolTip);
+    auto* group = new QButtonGroup(box);
+    for (const Choice& choice : choices) {
+        choice.button = placed<QRadioButton>(box, choice.geometry, QString::fromUtf8(choice.caption));
+        group->addButton(choice.button);
+    }
+    choices.begin()->button->setChecked(true);
+    return box;
 }
 
 }  // namespace
@@ -135,42 +149,31 @@ void MainWindow::buildLayout() {
     barHeightEdit = placed<QLineEdit>(controlPanel, QRect(72, 84, 57, 21), QStringLiteral("50"));
     barHeightEdit->setToolTip(QStringLiteral("Barcodehoehe in Pixel. Maximaler Wert = 500"));
 
-    symbologyBox = placed<QGroupBox>(controlPanel, QRect(144, 17, 121, 88), QStringLiteral("Barcode:"));
-    symbologyBox->setToolTip(QStringLiteral("Barcode Typ"));
-    code39Button = placed<QRadioButton>(symbologyBox, QRect(8, 16, 81, 17), QStringLiteral("Code 39"));
-    interleavedButton = placed<QRadioButton>(symbologyBox, QRect(8, 32, 97, 17), QStringLiteral("2/5 Interleaved"));
-    ean13Button = placed<QRadioButton>(symbologyBox, QRect(8, 48, 65, 17), QStringLiteral("EAN 13"));
-    ean8Button = placed<QRadioButton>(symbologyBox, QRect(8, 64, 65, 17), QStringLiteral("EAN 8"));
-    code128AButton = placed<QRadioButton>(symbologyBox, QRect(112, 16, 9, 17), QStringLiteral("Code 128 A"));
-    code128BButton = placed<QRadioButton>(symbologyBox, QRect(112, 32, 9, 17), QStringLiteral("Code 128 B"));
-    code128CButton = placed<QRadioButton>(symbologyBox, QRect(112, 48, 9, 17), QStringLiteral("Code 128 C"));
-    code128GS1Button = placed<QRadioButton>(symbologyBox, QRect(112, 64, 9, 17), QStringLiteral("Code 128 EAN"));
+    symbologyBox = choiceBox(controlPanel, QRect(144, 17, 121, 88), QStringLiteral("Barcode:"),
+                             QStringLiteral("Barcode Typ"),
+                             {{code39Button, QRect(8, 16, 81, 17), "Code 39"},
+                              {interleavedButton, QRect(8, 32, 97, 17), "2/5 Interleaved"},
+                              {ean13Button, QRect(8, 48, 65, 17), "EAN 13"},
+                              {ean8Button, QRect(8, 64, 65, 17), "EAN 8"},
+                              {code128AButton, QRect(112, 16, 9, 17), "Code 128 A"},
+                              {code128BButton, QRect(112, 32, 9, 17), "Code 128 B"},
+                              {code128CButton, QRect(112, 48, 9, 17), "Code 128 C"},
+                              {code128GS1Button, QRect(112, 64, 9, 17), "Code 128 EAN"}});
     for (QRadioButton* hidden : {code128AButton, code128BButton, code128CButton, code128GS1Button}) hidden->hide();
-    exclusive(this, {code39Button, interleavedButton, ean13Button, ean8Button, code128AButton, code128BButton,
-                     code128CButton, code128GS1Button});
-    code39Button->setChecked(true);
 
-    ratioBox = placed<QGroupBox>(controlPanel, QRect(272, 16, 73, 89), QStringLiteral("&Ratio :"));
-    ratioBox->setToolTip(QStringLiteral("Verh\u00E4ltnis 1:2 oder 1:3 w\u00E4hlen"));
-    ratio13Button = placed<QRadioButton>(ratioBox, QRect(8, 24, 49, 17), QStringLiteral("1 : 3"));
-    ratio12Button = placed<QRadioButton>(ratioBox, QRect(8, 48, 57, 17), QStringLiteral("1 : 2"));
-    exclusive(this, {ratio13Button, ratio12Button});
-    ratio13Button->setChecked(true);
+    ratioBox = choiceBox(controlPanel, QRect(272, 16, 73, 89), QStringLiteral("&Ratio :"),
+                         QStringLiteral("Verh\u00E4ltnis 1:2 oder 1:3 w\u00E4hlen"),
+                         {{ratio13Button, QRect(8, 24, 49, 17), "1 : 3"}, {ratio12Button, QRect(8, 48, 57, 17), "1 : 2"}});
 
-    factorBox = placed<QGroupBox>(controlPanel, QRect(352, 17, 49, 88), QStringLiteral("&Faktor :"));
-    factorBox->setToolTip(QStringLiteral("Vergr\u00F6sserungsfaktor w\u00E4hlen"));
-    factor1Button = placed<QRadioButton>(factorBox, QRect(8, 16, 35, 17), QStringLiteral("1"));
-    factor2Button = placed<QRadioButton>(factorBox, QRect(8, 32, 36, 17), QStringLiteral("2"));
-    factor3Button = placed<QRadioButton>(factorBox, QRect(8, 48, 35, 17), QStringLiteral("3"));
-    exclusive(this, {factor1Button, factor2Button, factor3Button});
-    factor1Button->setChecked(true);
+    factorBox = choiceBox(controlPanel, QRect(352, 17, 49, 88), QStringLiteral("&Faktor :"),
+                          QStringLiteral("Vergr\u00F6sserungsfaktor w\u00E4hlen"),
+                          {{factor1Button, QRect(8, 16, 35, 17), "1"},
+                           {factor2Button, QRect(8, 32, 36, 17), "2"},
+                           {factor3Button, QRect(8, 48, 35, 17), "3"}});
 
-    textBox = placed<QGroupBox>(controlPanel, QRect(408, 17, 73, 88), QStringLiteral("&Text :"));
-    textBox->setToolTip(QStringLiteral("Textausgabe. Mit + und - die Gr\u00F6sse ver\u00E4ndern."));
-    textOffButton = placed<QRadioButton>(textBox, QRect(8, 16, 49, 17), QStringLiteral("nein"));
-    textOnButton = placed<QRadioButton>(textBox, QRect(8, 32, 49, 17), QStringLiteral("ja"));
-    exclusive(this, {textOffButton, textOnButton});
-    textOffButton->setChecked(true);
+    textBox = choiceBox(controlPanel, QRect(408, 17, 73, 88), QStringLiteral("&Text :"),
+                        QStringLiteral("Textausgabe. Mit + und - die Gr\u00F6sse ver\u00E4ndern."),
+                        {{textOffButton, QRect(8, 16, 49, 17), "nein"}, {textOnButton, QRect(8, 32, 49, 17), "ja"}});
     textSizePlusLabel = placed<QLabel>(textBox, QRect(26, 49, 9, 20), QStringLiteral("+"));
     textSizePlusLabel->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 16));
     textSizeMinusLabel = placed<QLabel>(textBox, QRect(29, 64, 4, 14), QStringLiteral("-"));
@@ -229,45 +232,39 @@ void MainWindow::nameControls() {
     // reader says, where the caption alone would not tell.
     struct Names { QWidget* control; const char* object; const char* spoken; };
     const Names names[] = {
-        {pictureView, "pictureView", "Barcode"},
-        {pictureScroll, "pictureScroll", "Barcode-Bild"},
+        // The picture.
+        {pictureView, "pictureView", "Barcode"}, {pictureScroll, "pictureScroll", "Barcode-Bild"},
+        // The fields.
         {controlPanel, "controlPanel", "Einstellungen"},
-        {dataLabel, "dataLabel", "Nutzzeichen"},
-        {dataEdit, "dataEdit", "Nutzzeichen"},
+        {dataLabel, "dataLabel", "Nutzzeichen"}, {dataEdit, "dataEdit", "Nutzzeichen"},
         {barHeightLabel, "barHeightLabel", "Barcode-H\u00F6he"},
         {barHeightEdit, "barHeightEdit", "Barcode-H\u00F6he in Pixel"},
-        {symbologyBox, "symbologyBox", "Barcode-Typ"},
-        {code39Button, "code39Button", "Code 39"},
+        // The symbologies.
+        {symbologyBox, "symbologyBox", "Barcode-Typ"}, {code39Button, "code39Button", "Code 39"},
         {interleavedButton, "interleavedButton", "2/5 Interleaved"},
-        {ean13Button, "ean13Button", "EAN 13"},
-        {ean8Button, "ean8Button", "EAN 8"},
-        {code128AButton, "code128AButton", "Code 128 A"},
-        {code128BButton, "code128BButton", "Code 128 B"},
-        {code128CButton, "code128CButton", "Code 128 C"},
-        {code128GS1Button, "code128GS1Button", "Code 128 EAN"},
+        {ean13Button, "ean13Button", "EAN 13"}, {ean8Button, "ean8Button", "EAN 8"},
+        {code128AButton, "code128AButton", "Code 128 A"}, {code128BButton, "code128BButton", "Code 128 B"},
+        {code128CButton, "code128CButton", "Code 128 C"}, {code128GS1Button, "code128GS1Button", "Code 128 EAN"},
+        // Ratio and factor.
         {ratioBox, "ratioBox", "Verh\u00E4ltnis schmal zu breit"},
-        {ratio13Button, "ratio13Button", "Verh\u00E4ltnis 1 zu 3"},
-        {ratio12Button, "ratio12Button", "Verh\u00E4ltnis 1 zu 2"},
-        {factorBox, "factorBox", "Vergr\u00F6\u00DFerungsfaktor"},
-        {factor1Button, "factor1Button", "Faktor 1"},
-        {factor2Button, "factor2Button", "Faktor 2"},
-        {factor3Button, "factor3Button", "Faktor 3"},
+        {ratio13Button, "ratio13Button", "Verh\u00E4ltnis 1 zu 3"}, {ratio12Button, "ratio12Button", "Verh\u00E4ltnis 1 zu 2"},
+        {factorBox, "factorBox", "Vergr\u00F6\u00DFerungsfaktor"}, {factor1Button, "factor1Button", "Faktor 1"},
+        {factor2Button, "factor2Button", "Faktor 2"}, {factor3Button, "factor3Button", "Faktor 3"},
+        // The text line and its size.
         {textBox, "textBox", "Textzeile"},
-        {textOffButton, "textOffButton", "Ohne Textzeile"},
-        {textOnButton, "textOnButton", "Mit Textzeile"},
+        {textOffButton, "textOffButton", "Ohne Textzeile"}, {textOnButton, "textOnButton", "Mit Textzeile"},
         {textSizePlusLabel, "textSizePlusLabel", "Textgr\u00F6\u00DFe erh\u00F6hen"},
         {textSizeMinusLabel, "textSizeMinusLabel", "Textgr\u00F6\u00DFe verringern"},
         {textSizeStepper, "textSizeStepper", "Textgr\u00F6\u00DFe"},
         {textSizeStepper->upButton(), "textSizeUpButton", "Textgr\u00F6\u00DFe erh\u00F6hen"},
         {textSizeStepper->downButton(), "textSizeDownButton", "Textgr\u00F6\u00DFe verringern"},
-        {exportButton, "exportButton", "Kopieren / Speichern"},
-        {quietZoneBox, "quietZoneBox", "Ruhezone"},
+        // Export, quiet zone, the rest.
+        {exportButton, "exportButton", "Kopieren / Speichern"}, {quietZoneBox, "quietZoneBox", "Ruhezone"},
         {quietZoneEdit, "quietZoneEdit", "Ruhezone in Pixel"},
         {quietZoneStepper, "quietZoneStepper", "Ruhezone \u00E4ndern"},
         {quietZoneStepper->upButton(), "quietZoneUpButton", "Ruhezone vergr\u00F6\u00DFern"},
         {quietZoneStepper->downButton(), "quietZoneDownButton", "Ruhezone verkleinern"},
-        {standardLabel, "standardLabel", "Barcodes nach ISO-Norm"},
-        {fileMenu, "fileMenu", "Datei"},
+        {standardLabel, "standardLabel", "Barcodes nach ISO-Norm"}, {fileMenu, "fileMenu", "Datei"},
     };
     for (const Names& n : names) {
         n.control->setObjectName(QString::fromLatin1(n.object));

@@ -27,14 +27,6 @@ char32_t highestCode(Code128Variant variant) {
 
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-// Control characters are invisible in a message box, so they are named by
-// their code.
-std::string describe(char32_t c) {
-    if (c < 32 || (c >= 127 && c < 160))
-        return "Das Steuerzeichen mit dem Code " + std::to_string(static_cast<unsigned long>(c));
-    return "Das Zeichen \xE2\x80\x9E" + toUtf8(Text(1, c)) + "\xE2\x80\x9C";
-}
-
 [[noreturn]] void refuse(Code128Variant variant, char32_t c) {
     std::string allowed;
     switch (variant) {
@@ -51,7 +43,7 @@ std::string describe(char32_t c) {
             allowed = "Erlaubt sind nur die Ziffern 0\xE2\x80\x93" "9.";
             break;
     }
-    throw InputRejected(describe(c) + " kann in " + variantName(variant) +
+    throw InputRejected("Das Zeichen " + namedCharacter(c) + " kann in " + variantName(variant) +
                         " nicht dargestellt werden. " + allowed);
 }
 
@@ -125,16 +117,15 @@ Symbol drawCode128(Code128Variant variant, TextView symbolText, TextView shown, 
     // The symbol text holds every character but start and stop: 11 modules
     // each, plus start (11) and stop (13).
     const long long modules = 11LL * static_cast<long long>(symbolText.size()) + 24;
-    const long long width = 2LL * s.quietZone + s.factor * modules;
-    const long long height = textLineFrameHeight(s);
-    requirePictureSize(width, height);
+    const PictureSize size = textLinePicture(modules, s);
+    requirePictureSize(size);
 
     SymbolBuilder b(s.factor, s.quietZone);
     b.widthPattern(Code128Patterns[code128StartValue(variant)], s.barHeight);
     for (char32_t c : symbolText) b.widthPattern(Code128Patterns[c - 32], s.barHeight);
     b.widthPattern(Code128Patterns[kCode128Stop], s.barHeight);
 
-    return b.build(width, height, textLine(s, shown));
+    return b.build(size, textLine(s, shown));
 }
 
 Symbol encodeCode128(Code128Variant variant, TextView data, const DrawSettings& s) {

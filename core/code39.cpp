@@ -22,8 +22,8 @@ std::optional<int> code39Row(char32_t c) {
 void requireCode39Data(TextView data) {
     for (char32_t c : data) {
         if (!code39Row(c))
-            throw InputRejected("Das Zeichen \xE2\x80\x9E" + toUtf8(Text(1, c)) +
-                                "\xE2\x80\x9C kann in Code 39 nicht dargestellt werden. "
+            throw InputRejected("Das Zeichen " + namedCharacter(c) +
+                                " kann in Code 39 nicht dargestellt werden. "
                                 "Erlaubt sind 0\xE2\x80\x93" "9, A\xE2\x80\x93Z, Leerzeichen "
                                 "und - . $ / + %");
     }
@@ -33,9 +33,8 @@ Symbol encodeCode39(TextView data, const DrawSettings& s) {
     requireCode39Data(data);
     const long long n = static_cast<long long>(data.size());
     const long long modules = s.ratio12 ? 13 * n + 26 : 16 * n + 31;
-    const long long width = 2LL * s.quietZone + s.factor * modules;
-    const long long height = textLineFrameHeight(s);
-    requirePictureSize(width, height);
+    const PictureSize size = textLinePicture(modules, s);
+    requirePictureSize(size);
 
     SymbolBuilder b(s.factor, s.quietZone);
     const auto paint = [&](std::string_view pattern) {
@@ -45,7 +44,7 @@ Symbol encodeCode39(TextView data, const DrawSettings& s) {
     for (char32_t c : data) paint(Code39Patterns[*code39Row(c)]);
     paint(Code39Patterns[kCode39StartStopRow]);
 
-    return b.build(width, height, textLine(s, data));
+    return b.build(size, textLine(s, data));
 }
 
 }  // namespace tarvel

@@ -54,12 +54,9 @@ Symbol drawInterleaved(const DrawRequest& r, DrawOutcome& out) {
     return encodeInterleaved(out.data, s);
 }
 
-// Cut to the data digits, refuse a short number, append the check digit:
-// each step is kept when a later one refuses.
+// Each step of the completion is kept when a later one refuses.
 Symbol drawEAN(const DrawRequest& r, DrawOutcome& out, EANKind kind) {
-    out.data = cutToEANData(out.data, kind);
-    requireEANDataLength(out.data, kind);
-    out.data = withCheckDigit(out.data);
+    completeEAN(Text(out.data), kind, [&out](TextView step) { out.data = Text(step); });
     const DrawSettings s = readSettings(r, out);
     return kind == EANKind::EAN13 ? encodeEAN13(out.data, s, r.eanDigits, r.eanDigits)
                                   : encodeEAN8(out.data, s, r.eanDigits);

@@ -35,9 +35,9 @@ inline constexpr int kMinTextSize = 0, kMaxTextSize = 500;
 inline constexpr int kMinBarHeight = 0, kMaxBarHeight = 32767;
 
 // A picture is refused when a side exceeds kMaxPictureSide or its area
-// exceeds kMaxPictureArea pixels; the message says which input makes it too
-// large (the data's length, the bar height, the text size or the quiet zone).
-inline constexpr long long kMaxPictureArea = 1LL << 26;
+// exceeds kMaxPictureArea pixels (core/symbol.h); the message says which
+// input makes it too large (the data's length, the bar height, the text size
+// or the quiet zone).
 
 struct DrawRequest {
     Symbology symbology = Symbology::Code39;

@@ -38,10 +38,13 @@ void requireEANDataLength(TextView cut, EANKind kind) {
                                                : "Bitte 7 oder 8 Zahlen eingeben!!");
 }
 
-Text completeEAN(TextView data, EANKind kind) {
+Text completeEAN(TextView data, EANKind kind, const std::function<void(TextView)>& keep) {
     const Text cut = cutToEANData(data, kind);
+    if (keep) keep(cut);
     requireEANDataLength(cut, kind);
-    return withCheckDigit(cut);
+    Text number = withCheckDigit(cut);
+    if (keep) keep(number);
+    return number;
 }
 
 namespace {
@@ -99,9 +102,8 @@ Symbol encodeEAN13(TextView data, const DrawSettings& s, bool roomForLeadingDigi
     const Text number = completeEAN(data, EANKind::EAN13);
     const FactorLayout& layout = layoutFor(s.factor);
     const long long x0 = static_cast<long long>(s.quietZone) + (roomForLeadingDigit ? 9LL * s.factor : 0);
-    const long long width = 95LL * s.factor + 2 * x0;
-    const long long height = static_cast<long long>(s.barHeight) + layout.extraHeight;
-    requirePictureSize(width, height);
+    const PictureSize size{95LL * s.factor + 2 * x0, static_cast<long long>(s.barHeight) + layout.extraHeight, 2 * x0, 0};
+    requirePictureSize(size);
 
     const std::string_view sets = EANLeadingDigitSets[static_cast<std::size_t>(digitValue(number[0]))];
     std::string left, right;
@@ -119,15 +121,15 @@ Symbol encodeEAN13(TextView data, const DrawSettings& s, bool roomForLeadingDigi
         texts.push_back(digitText(s.quietZone + layout.ean13Left, s, layout.pointSize, n.substr(1, 6)));
         texts.push_back(digitText(s.quietZone + layout.ean13Right, s, layout.pointSize, n.substr(7, 6)));
     }
-    return b.build(width, height, std::move(texts));
+    return b.build(size, std::move(texts));
 }
 
 Symbol encodeEAN8(TextView data, const DrawSettings& s, bool digits) {
     const Text number = completeEAN(data, EANKind::EAN8);
     const FactorLayout& layout = layoutFor(s.factor);
-    const long long width = 67LL * s.factor + 2LL * s.quietZone;
-    const long long height = static_cast<long long>(s.barHeight) + layout.extraHeight;
-    requirePictureSize(width, height);
+    const PictureSize size{67LL * s.factor + 2LL * s.quietZone,
+                           static_cast<long long>(s.barHeight) + layout.extraHeight, 2LL * s.quietZone, 0};
+    requirePictureSize(size);
 
     std::string left, right;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -143,7 +145,7 @@ Symbol encodeEAN8(TextView data, const DrawSettings& s, bool digits) {
         texts.push_back(digitText(s.quietZone + layout.ean8Left, s, layout.pointSize, n.substr(0, 4)));
         texts.push_back(digitText(s.quietZone + layout.ean8Right, s, layout.pointSize, n.substr(4, 4)));
     }
-    return b.build(width, height, std::move(texts));
+    return b.build(size, std::move(texts));
 }
 
 }  // namespace tarvel

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "core/symbol.h"
@@ -88,8 +89,11 @@ Text cutToEANData(TextView data, EANKind kind);
 void requireEANDataLength(TextView cut, EANKind kind);
 
 // The number drawn for a data text: cut, checked for length, check digit
-// appended. Completing a completed number gives it back unchanged.
-Text completeEAN(TextView data, EANKind kind);
+// appended. Completing a completed number gives it back unchanged. Each
+// step's text goes to `keep` (when given) before the next step may refuse,
+// so that a front end shows the cut text when the length is refused and the
+// check digit when a later step refuses.
+Text completeEAN(TextView data, EANKind kind, const std::function<void(TextView)>& keep = {});
 
 // Both drawings accept the factor 1, 2 and 3 only, for which the digits' sizes
 // and places are laid out; any other throws InputRejected.

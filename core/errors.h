@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/text.h"
+
 namespace tarvel {
 
 // A failure of the kind the class library reports as an error: shown in the
@@ -22,7 +24,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// "'%s' ist kein gültiger Integerwert" for the given text (UTF-8).
-std::string notAnIntegerMessage(const std::string& text);
+// "'%s' ist kein gültiger Integerwert" for the given text, its characters
+// without a visible form named by their code (see shownText).
+std::string notAnIntegerMessage(TextView text);
 
 }  // namespace tarvel

@@ -33,9 +33,8 @@ Symbol encodeInterleaved(TextView data, const DrawSettings& s) {
     // plus 18 (or 14) modules per pair: exactly QuietZone white remains
     // right of the last bar at both ratios.
     const long long modules = s.ratio12 ? 8 + 14 * pairs : 9 + 18 * pairs;
-    const long long width = 2LL * s.quietZone + static_cast<long long>(s.factor) * modules;
-    const long long height = textLineFrameHeight(s);
-    requirePictureSize(width, height);
+    const PictureSize size = textLinePicture(modules, s);
+    requirePictureSize(size);
 
     const auto ratio = [&](std::string_view pattern) {
         return s.ratio12 ? narrowed(pattern) : std::string(pattern);
@@ -48,7 +47,7 @@ Symbol encodeInterleaved(TextView data, const DrawSettings& s) {
     b.widthPattern(ratio(InterleavedPatterns[kInterleavedStartRow]), s.barHeight);
     b.widthPattern(ratio(interleaved), s.barHeight);
     b.widthPattern(ratio(InterleavedPatterns[kInterleavedStopRow]), s.barHeight);
-    return b.build(width, height, textLine(s, text));
+    return b.build(size, textLine(s, text));
 }
 
 }  // namespace tarvel

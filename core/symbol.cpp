@@ -1,25 +1,43 @@
 #include "core/symbol.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/errors.h"
 
 namespace tarvel {
 
-void requirePictureSize(long long width, long long height) {
-    if (width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide)
-        return;
-    throw InputRejected("Das Bild w\xC3\xA4re " + std::to_string(width) + " \xC3\x97 " +
-                        std::to_string(height) +
-                        " Pixel gro\xC3\x9F. Breite und H\xC3\xB6he m\xC3\xBCssen zwischen 1 und " +
-                        std::to_string(kMaxPictureSide) +
-                        " Pixel liegen; bitte Balkenh\xC3\xB6he, Textgr\xC3\xB6\xC3\x9F" "e oder "
-                        "Ruhezone anpassen.");
+PictureSize textLinePicture(long long modules, const DrawSettings& s) {
+    PictureSize size;
+    size.quietZones = 2LL * s.quietZone;
+    size.width = size.quietZones + s.factor * modules;
+    size.textLine = s.textSize != 0 ? s.textSize + 7LL : 0;
+    size.height = static_cast<long long>(s.barHeight) + size.textLine;
+    return size;
 }
 
-long long textLineFrameHeight(const DrawSettings& s) {
-    const long long bars = s.barHeight;
-    return s.textSize != 0 ? bars + s.textSize + 7 : bars;
+void requirePictureSize(const PictureSize& size) {
+    const long long tallest = size.width >= 1 ? std::min<long long>(kMaxPictureSide, kMaxPictureArea / size.width) : 0;
+    if (size.width >= 1 && size.width <= kMaxPictureSide && size.height >= 1 && size.height <= tallest) return;
+    if (size.height < 1)
+        throw InputRejected("Die Barcode-H\xC3\xB6he ist zu klein: ohne Textzeile muss sie mindestens 1 Pixel "
+                            "betragen.");
+    std::string cause;
+    std::string hint;
+    if (size.width > kMaxPictureSide) {
+        cause = size.width - size.quietZones <= kMaxPictureSide ? "Die Ruhezone ist zu breit"
+                                                                 : "Die Daten sind zu lang";
+    } else if (size.width >= 1) {
+        cause = size.height - size.textLine > tallest ? "Die Barcode-H\xC3\xB6he ist zu gro\xC3\x9F"
+                                                      : "Die Textgr\xC3\xB6\xC3\x9F" "e ist zu gro\xC3\x9F";
+        hint = " Bei dieser Breite darf es h\xC3\xB6" "chstens " + std::to_string(tallest) + " Pixel hoch sein.";
+    } else {
+        cause = "Das Bild hat keine Breite";
+    }
+    throw InputRejected(cause + ": das Bild w\xC3\xA4re " + std::to_string(size.width) + " \xC3\x97 " +
+                        std::to_string(size.height) + " Pixel gro\xC3\x9F; erlaubt sind h\xC3\xB6" "chstens " +
+                        std::to_string(kMaxPictureSide) + " Pixel je Seite und " +
+                        std::to_string(kMaxPictureArea) + " Pixel insgesamt." + hint);
 }
 
 std::vector<TextItem> textLine(const DrawSettings& s, TextView text) {
@@ -57,10 +75,10 @@ void SymbolBuilder::modulePattern(std::string_view modules, int bottom) {
     }
 }
 
-Symbol SymbolBuilder::build(long long width, long long height, std::vector<TextItem> texts) {
+Symbol SymbolBuilder::build(const PictureSize& size, std::vector<TextItem> texts) {
     Symbol sym;
-    sym.width = static_cast<int>(width);
-    sym.height = static_cast<int>(height);
+    sym.width = static_cast<int>(size.width);
+    sym.height = static_cast<int>(size.height);
     sym.bars = std::move(bars_);
     sym.texts = std::move(texts);
     sym.endX = x_;

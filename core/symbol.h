@@ -42,17 +42,33 @@ struct DrawSettings {
     bool ratio12 = false; // wide elements 2 modules instead of 3
 };
 
-// Pictures are limited to what a raster image can safely hold.
+// Pictures are limited to what a raster image can safely hold, and to an
+// area that still allows every drawing a label printer could use while
+// keeping the picture and its five export files far from the memory a
+// desktop has.
 inline constexpr int kMaxPictureSide = 32767;
+inline constexpr long long kMaxPictureArea = 1LL << 26;
 
-// Throws InputRejected unless 1 <= width, height <= kMaxPictureSide. Callers
-// compute the size in 64 bits before anything else, so that no bar height
-// typed by the user can overflow the geometry.
-void requirePictureSize(long long width, long long height);
+// A picture's size, with the parts of it that come from the settings, so
+// that a refusal can name the input that makes the picture too large.
+struct PictureSize {
+    long long width = 0, height = 0;
+    long long quietZones = 0;  // of the width: both quiet zones
+    long long textLine = 0;    // of the height: the text line under the bars
+};
 
-// Height of the width-pattern symbologies' picture: the bars plus, when there is
-// a text line, TextSize + 7 pixels for it.
-long long textLineFrameHeight(const DrawSettings& s);
+// The picture of the width-pattern symbologies: `modules` modules between
+// the quiet zones, the bars, and when there is a text line, TextSize + 7
+// pixels for it.
+PictureSize textLinePicture(long long modules, const DrawSettings& s);
+
+// Throws InputRejected unless both sides lie within 1..kMaxPictureSide and
+// the area within kMaxPictureArea; the message names what makes the picture
+// too large: the data's length when it is too wide, the quiet zone when
+// only the quiet zones make it so, the bar height or the text size when it
+// is too tall for its width. Callers compute the size in 64 bits before
+// anything else, so that no setting can overflow the geometry.
+void requirePictureSize(const PictureSize& size);
 
 // The text line under the bars, or nothing when TextSize is 0.
 std::vector<TextItem> textLine(const DrawSettings& s, TextView text);
@@ -75,9 +91,9 @@ public:
     void advance(int pixels) { x_ += pixels; }
     int x() const { return x_; }
 
-    // The finished symbol; width and height were checked by
-    // requirePictureSize before painting began.
-    Symbol build(long long width, long long height, std::vector<TextItem> texts);
+    // The finished symbol; its size was checked by requirePictureSize
+    // before painting began.
+    Symbol build(const PictureSize& size, std::vector<TextItem> texts);
 
 private:
     void bar(int x1, int x2, int bottom);

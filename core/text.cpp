@@ -1,4 +1,9 @@
 #include "core/text.h"
+
+#include <cstdio>
+
+#include <unicode/uchar.h>
+
 #include "core/errors.h"
 
 namespace tarvel {
@@ -29,8 +34,48 @@ Text fromAscii(std::string_view ascii) {
     return Text(ascii.begin(), ascii.end());
 }
 
-std::string notAnIntegerMessage(const std::string& text) {
-    return "'" + text + "' ist kein g\xC3\xBCltiger Integerwert";
+bool hasVisibleForm(char32_t c) {
+    if (c == U' ') return true;
+    if (c > 0x10FFFF) return false;
+    const auto codePoint = static_cast<UChar32>(c);
+    switch (u_charType(codePoint)) {
+        case U_CONTROL_CHAR:
+        case U_FORMAT_CHAR:
+        case U_UNASSIGNED:
+        case U_PRIVATE_USE_CHAR:
+        case U_SURROGATE:
+        case U_NON_SPACING_MARK:
+        case U_ENCLOSING_MARK:
+        case U_SPACE_SEPARATOR:
+        case U_LINE_SEPARATOR:
+        case U_PARAGRAPH_SEPARATOR: return false;
+        default: return !u_hasBinaryProperty(codePoint, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+    }
+}
+
+namespace {
+
+std::string codeOf(char32_t c) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04lX", static_cast<unsigned long>(c));
+    return code;
+}
+
+}  // namespace
+
+std::string namedCharacter(char32_t c) {
+    if (!hasVisibleForm(c)) return codeOf(c);
+    return "\xE2\x80\x9E" + toUtf8(TextView(&c, 1)) + "\xE2\x80\x9C";
+}
+
+std::string shownText(TextView text) {
+    std::string out;
+    for (char32_t c : text) out += hasVisibleForm(c) ? toUtf8(TextView(&c, 1)) : "<" + codeOf(c) + ">";
+    return out;
+}
+
+std::string notAnIntegerMessage(TextView text) {
+    return "'" + shownText(text) + "' ist kein g\xC3\xBCltiger Integerwert";
 }
 
 }  // namespace tarvel
@@ -38,7 +83,7 @@ std::string notAnIntegerMessage(const std::string& text) {
 namespace tarvel {
 
 int strToInt(TextView text) {
-    const auto fail = [&]() -> int { throw ConvertError(notAnIntegerMessage(toUtf8(text))); };
+    const auto fail = [&]() -> int { throw ConvertError(notAnIntegerMessage(text)); };
     std::size_t i = 0;
     while (i < text.size() && text[i] == U' ') ++i;
     bool negative = false;
@@ -70,7 +115,7 @@ int strToInt(TextView text) {
 
 int digitValue(char32_t c) {
     if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
-    throw ConvertError(notAnIntegerMessage(toUtf8(Text(1, c))));
+    throw ConvertError(notAnIntegerMessage(TextView(&c, 1)));
 }
 
 }  // namespace tarvel

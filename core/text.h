@@ -13,6 +13,20 @@ using TextView = std::u32string_view;
 std::string toUtf8(TextView text);
 Text fromAscii(std::string_view ascii);
 
+// Whether a character shows as something a reader can see and tell apart:
+// not a control or format character, not unassigned, private or a lone
+// surrogate, not a combining mark on its own, not a default-ignorable
+// character, and no whitespace other than the plain space.
+bool hasVisibleForm(char32_t c);
+
+// A character as a message names it: in quotes („a“), or by its code
+// ("U+0007") when it has no visible form.
+std::string namedCharacter(char32_t c);
+
+// A text as a message quotes it (UTF-8): each character without a visible
+// form replaced by its code in angle brackets ("5<U+0009>").
+std::string shownText(TextView text);
+
 }  // namespace tarvel
 
 namespace tarvel {

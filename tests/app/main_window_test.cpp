@@ -183,3 +183,27 @@ TEST_F(WindowTest, ControlsHaveGermanAccessibleNames) {
         EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className() << " "
                                                     << w->objectName().toStdString();
 }
+
+TEST_F(WindowTest, PictureTooLargeForMemoryIsRefusedNamingTheBarHeight) {
+    const QImage before = picture();
+    const QSize sizeBefore = window->frameGeometry().size();
+    type(window->dataEdit, QString(676, QLatin1Char('A')));
+    type(window->barHeightEdit, "32700");  // without Enter: not capped
+    click(window->factor3Button);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
+    EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8(
+        "Die Barcode-H\u00F6he ist zu gro\u00DF: das Bild w\u00E4re 32543 \u00D7 32715 Pixel gro\u00DF")))
+        << shown[0].text.toStdString();
+    EXPECT_EQ(picture(), before);
+    EXPECT_EQ(window->frameGeometry().size(), sizeBefore);
+    EXPECT_EQ(window->barHeight, 50);
+}
+
+TEST_F(WindowTest, InvisibleCharacterIsNamedByItsCode) {
+    window->dataEdit->setText(QStringLiteral("AB\aC"));
+    click(window->textOffButton);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].text.startsWith("Das Zeichen U+0007 kann in Code 39 nicht dargestellt werden."))
+        << shown[0].text.toStdString();
+}

@@ -111,14 +111,15 @@ const Case kCases[] = {
     {"bar height in hexadecimal", Symbology::Code39, U"", U"", 33, 0x20, {}, "", U"$20", 1, 1, 0},
 };
 
-DrawRequest requestOf(const Case& c) {
+DrawRequest request(Symbology symbology, TextView data, const char32_t* barHeight, int factor, int quietZone,
+                    int textSize) {
     DrawRequest r;
-    r.symbology = c.symbology;
-    r.data = c.data;
-    r.barHeight = c.barHeight;
-    r.factor = c.factor;
-    r.quietZone = c.quietZone;
-    r.textSize = c.textSize;
+    r.symbology = symbology;
+    r.data = Text(data);
+    r.barHeight = barHeight;
+    r.factor = factor;
+    r.quietZone = quietZone;
+    r.textSize = textSize;
     return r;
 }
 
@@ -133,7 +134,7 @@ std::vector<int> values(const Text& text) {
 TEST(Drawing, CompletionAndRefusalOrderOfEachSymbology) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const DrawOutcome out = draw(requestOf(c));
+        const DrawOutcome out = draw(request(c.symbology, c.data, c.barHeight, c.factor, c.quietZone, c.textSize));
         EXPECT_EQ(toUtf8(out.data), toUtf8(c.field));
         if (c.kind) {
             ASSERT_TRUE(out.refusal.has_value());
@@ -201,4 +202,75 @@ TEST(Drawing, UnknownSymbologyIsRefused) {
     ASSERT_TRUE(out.refusal);
     EXPECT_EQ(out.refusal->kind, RefusalKind::Warning);
     EXPECT_FALSE(out.symbol);
+}
+
+TEST(Drawing, TooLargePicturesNameTheInputThatMakesThemSo) {
+    const Text long676(676, U'A');
+    const Text long2100(2100, U'A');
+    struct Limit {
+        const char* name;
+        Symbology symbology;
+        const Text& data;
+        const char32_t* barHeight;
+        int factor, quietZone, textSize;
+        std::string message;
+    };
+    const std::string limits = " Pixel gro\xC3\x9F; erlaubt sind h\xC3\xB6" "chstens 32767 Pixel je Seite und 67108864 Pixel insgesamt.";
+    const Limit cases[] = {
+        // 676 characters at factor 3 are a fine label; 32700 pixels of bars
+        // under them would be 32543 x 32715 pixels.
+        {"bar height", Symbology::Code39, long676, U"32700", 3, 1, 8,
+         "Die Barcode-H\xC3\xB6he ist zu gro\xC3\x9F: das Bild w\xC3\xA4re 32543 \xC3\x97 32715" + limits +
+             " Bei dieser Breite darf es h\xC3\xB6" "chstens 2062 Pixel hoch sein."},
+        {"data", Symbology::Code39, long2100, U"50", 1, 1, 8,
+         "Die Daten sind zu lang: das Bild w\xC3\xA4re 33633 \xC3\x97 65" + limits},
+        {"quiet zone", Symbology::Code39, long676, U"50", 3, 200, 8,
+         "Die Ruhezone ist zu breit: das Bild w\xC3\xA4re 32941 \xC3\x97 65" + limits},
+        {"text size", Symbology::Code128B, Text(U"A"), U"32767", 1, 1, 8,
+         "Die Textgr\xC3\xB6\xC3\x9F" "e ist zu gro\xC3\x9F: das Bild w\xC3\xA4re 48 \xC3\x97 32782" + limits +
+             " Bei dieser Breite darf es h\xC3\xB6" "chstens 32767 Pixel hoch sein."},
+        {"ean bars and their extra rows", Symbology::EAN13, Text(U"400638133368"), U"32767", 3, 1, 8,
+         "Die Barcode-H\xC3\xB6he ist zu gro\xC3\x9F: das Bild w\xC3\xA4re 341 \xC3\x97 32777"},
+        {"no height", Symbology::Code39, Text(U"A"), U"0", 1, 1, 0,
+         "Die Barcode-H\xC3\xB6he ist zu klein: ohne Textzeile muss sie mindestens 1 Pixel betragen."},
+    };
+    for (const Limit& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DrawOutcome out = draw(request(c.symbology, c.data, c.barHeight, c.factor, c.quietZone, c.textSize));
+        ASSERT_TRUE(out.refusal);
+        EXPECT_EQ(out.refusal->kind, RefusalKind::Warning);
+        EXPECT_EQ(out.refusal->message.substr(0, c.message.size()), c.message);
+    }
+    // Just inside the area: 2048 rows of 32767 pixels.
+    // 2044 characters are 32735 modules; quiet zones of 16 make 32767.
+    DrawRequest r = request(Symbology::Code39, Text(2044, U'-'), U"2048", 1, 16, 0);
+    const DrawOutcome fits = draw(r);
+    ASSERT_TRUE(fits.symbol) << fits.refusal->message;
+    EXPECT_EQ(fits.symbol->width, 32767);
+    EXPECT_EQ(static_cast<long long>(fits.symbol->width) * fits.symbol->height, 32767LL * 2048);
+    r.barHeight = U"2049";
+    EXPECT_TRUE(draw(r).refusal);
+}
+
+TEST(Drawing, InvisibleCharactersAreNamedByTheirCode) {
+    const std::pair<Symbology, const char32_t*> cases[] = {
+        {Symbology::Code39, U"AB\a"},
+        {Symbology::Code128A, U"AB\a"},  // subset A cannot carry control characters here either
+        {Symbology::Code128C, U"12\a"},
+    };
+    for (const auto& [symbology, data] : cases) {
+        DrawRequest r;
+        r.symbology = symbology;
+        r.data = data;
+        const DrawOutcome out = draw(r);
+        ASSERT_TRUE(out.refusal);
+        EXPECT_NE(out.refusal->message.find("Das Zeichen U+0007 kann in"), std::string::npos) << out.refusal->message;
+    }
+    DrawRequest r;
+    r.symbology = Symbology::EAN8;
+    r.data = U"123\u200B4567";
+    const DrawOutcome ean = draw(r);
+    ASSERT_TRUE(ean.refusal);
+    EXPECT_EQ(ean.refusal->kind, RefusalKind::Error);
+    EXPECT_EQ(ean.refusal->message, "'<U+200B>' ist kein g\xC3\xBCltiger Integerwert");
 }

@@ -16,7 +16,7 @@ TEST(StrToInt, AcceptsTheClassLibrarysForms) {
 
 TEST(StrToInt, RefusesEverythingElseWithTheGermanMessage) {
     for (const char32_t* text : {U"", U" ", U"abc", U"50 ", U"5x", U"+", U"$", U"2147483648",
-                                 U"-2147483649", U"1.5", U"\t5", U"$G"}) {
+                                 U"-2147483649", U"1.5", U"$G"}) {
         try {
             strToInt(text);
             ADD_FAILURE() << "accepted " << toUtf8(text);
@@ -31,4 +31,50 @@ TEST(DigitValue, ReadsOneCharacterAsAnInteger) {
     EXPECT_EQ(digitValue(U'9'), 9);
     EXPECT_THROW(digitValue(U'A'), ConvertError);
     EXPECT_THROW(digitValue(U' '), ConvertError);
+}
+
+TEST(NamedCharacter, CharactersWithoutAVisibleFormAreNamedByTheirCode) {
+    const std::pair<char32_t, const char*> cases[] = {
+        {U'a', "\xE2\x80\x9E" "a\xE2\x80\x9C"},
+        {U' ', "\xE2\x80\x9E \xE2\x80\x9C"},
+        {U'\u00FC', "\xE2\x80\x9E\xC3\xBC\xE2\x80\x9C"},
+        {U'\U0001F600', "\xE2\x80\x9E\xF0\x9F\x98\x80\xE2\x80\x9C"},
+        {U'\a', "U+0007"},          // control character
+        {U'\t', "U+0009"},
+        {U'\u007F', "U+007F"},
+        {U'\u0085', "U+0085"},
+        {U'\u00A0', "U+00A0"},      // no-break space
+        {U'\u00AD', "U+00AD"},      // soft hyphen (format)
+        {U'\u200B', "U+200B"},      // zero-width space (format)
+        {U'\u2028', "U+2028"},      // line separator
+        {U'\u3000', "U+3000"},      // ideographic space
+        {U'\u0301', "U+0301"},      // combining mark on its own
+        {U'\u0378', "U+0378"},      // unassigned
+        {U'\uE000', "U+E000"},      // private use
+        {U'\U000E0001', "U+E0001"}, // language tag
+        {char32_t{0xD800}, "U+D800"},  // lone surrogate
+        {char32_t{0x110000}, "U+110000"},  // beyond Unicode
+    };
+    for (const auto& [c, named] : cases) EXPECT_EQ(namedCharacter(c), named) << static_cast<unsigned long>(c);
+}
+
+TEST(NamedCharacter, IntegerMessagesShowInvisibleCharactersByTheirCode) {
+    const std::pair<const char32_t*, const char*> cases[] = {
+        {U"\t5", "'<U+0009>5' ist kein g\xC3\xBCltiger Integerwert"},
+        {U"5\u00A00", "'5<U+00A0>0' ist kein g\xC3\xBCltiger Integerwert"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            strToInt(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const ConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+    try {
+        digitValue(U'\a');
+        ADD_FAILURE() << "accepted";
+    } catch (const ConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "'<U+0007>' ist kein g\xC3\xBCltiger Integerwert");
+    }
 }
