@@ -25,6 +25,7 @@
 #include "app/module_width_dialog.h"
 #include "app/picture_view.h"
 #include "app/platform.h"
+#include "app/save_as_dialog.h"
 #include "app/status_line.h"
 #include "core/errors.h"
 #include "export/printing.h"
@@ -164,6 +165,21 @@ void MainWindow::exportPicture() {
     tarvel::exportPicture(pictureView->picture(), metafileReference(screen()));
     statusLine->showSaved(QStringLiteral("5 Dateien gespeichert in %1")
                               .arg(QDir::toNativeSeparators(QDir::current().absolutePath())));
+}
+
+void MainWindow::saveAs() {
+    if (!shown_) throw InputRejected("Es ist kein Barcode zum Speichern da; es wurde nichts gespeichert.");
+    // The data makes the suggested name, with whatever a file name cannot
+    // hold replaced.
+    QString baseName = toQString(shown_->request.data).left(40);
+    for (QChar& c : baseName)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_')) c = QLatin1Char('_');
+    if (baseName.isEmpty()) baseName = QStringLiteral("Barcode");
+    const std::optional<SaveChoice> choice = askSaveAs(this, baseName);
+    if (!choice) return;
+    tarvel::saveAs(choice->path, choice->format,
+                   PictureOnShow{pictureView->picture(), shown_->symbol, shown_->dpi, metafileReference(screen())});
+    statusLine->showSaved(QStringLiteral("Gespeichert: %1").arg(QDir::toNativeSeparators(choice->path)));
 }
 
 QPrinter& MainWindow::printer() {

@@ -300,6 +300,7 @@ void MainWindow::connectHandlers() {
     connect(quietZoneStepper, &UpDownStepper::stepped, this,
             [this](UpDownStepper::Direction d) { handle([this, d] { quietZoneStepped(d); }); });
     connect(exportButton, &QPushButton::clicked, this, [this] { handle([this] { exportPicture(); }); });
+    connect(saveAsAction, &QAction::triggered, this, [this] { handle([this] { saveAs(); }); });
     connect(printAction, &QAction::triggered, this, [this] { handle([this] { print(); }); });
     connect(aboutAction, &QAction::triggered, this, [this] { handle([this] { showAbout(); }); });
     connect(quitAction, &QAction::triggered, this, [this] { handle([this] { close(); }); });
