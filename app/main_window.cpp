@@ -29,7 +29,7 @@
 #include "app/status_line.h"
 #include "core/errors.h"
 #include "export/printing.h"
-#include "export/sequence.h"
+#include "export/picture_export.h"
 #include "render/painter.h"
 
 namespace tarvel {
@@ -219,7 +219,12 @@ void MainWindow::print() {
     statusLine->showSaved(QStringLiteral("Gedruckt: %1").arg(describe(module)));
 }
 
-void MainWindow::showAbout() { aboutDialog->showInfo(); }
+AboutDialog* MainWindow::aboutDialog() {
+    if (!aboutDialog_) aboutDialog_ = new AboutDialog(this);
+    return aboutDialog_;
+}
+
+void MainWindow::showAbout() { aboutDialog()->showInfo(); }
 
 Symbology MainWindow::checkedSymbology() const {
     const Symbology symbologies[] = {

@@ -96,7 +96,10 @@ public:
     // What the picture holds, whether the fields hold other input, and
     // where the last export or save went.
     StatusLine* statusLine;
-    AboutDialog* aboutDialog = nullptr;
+    // The Info dialog, built when it is first wanted: the first picture
+    // does not need it, so the start does not wait for it.
+    AboutDialog* aboutDialog();
+    bool aboutDialogBuilt() const { return aboutDialog_ != nullptr; }
 
     // Handlers.
     void firstActivation();
@@ -135,6 +138,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    AboutDialog* aboutDialog_ = nullptr;
     void buildLayout();
     void nameControls();
     void connectHandlers();

@@ -111,7 +111,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     buildLayout();
     nameControls();
     connectHandlers();
-    aboutDialog = new AboutDialog(this);
     setOuterSize(this, 590, 351);
     centreOnScreen(this);
     dataEdit->setFocus();

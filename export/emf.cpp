@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "export/bmp1.h"
-#include "export/bytes.h"
+#include "export/mono_bmp.h"
+#include "export/little_endian.h"
 
 namespace tarvel {
 
@@ -55,31 +55,53 @@ MetafileReference metafileReferenceAt96Dpi(int widthPixels, int heightPixels) {
     return r;
 }
 
-MetafileReference metafileReference(const QScreen* screen) {
-    if (!screen) return metafileReferenceAt96Dpi(1920, 1080);
-    const QSize pixels = screen->size();
-    const QSizeF millimetres = screen->physicalSize();
-    if (pixels.width() <= 0 || pixels.height() <= 0) return metafileReferenceAt96Dpi(1920, 1080);
-    if (!(millimetres.width() > 0) || !(millimetres.height() > 0))
-        return metafileReferenceAt96Dpi(pixels.width(), pixels.height());
-    MetafileReference r;
-    r.widthPixels = pixels.width();
-    r.heightPixels = pixels.height();
-    r.widthMicrometres = std::llround(millimetres.width() * 1000.0);
-    r.heightMicrometres = std::llround(millimetres.height() * 1000.0);
+namespace {
+
+constexpr int kMaxReferencePixels = 1000000;
+constexpr long long kMaxReferenceMicrometres = 1000000000;
+
+// The reference as given when every size is positive and believable (up to
+// a million pixels and a kilometre a side, which also keeps every product
+// below within 64 bits); otherwise 96 pixels per inch stand in, for a
+// 1920 x 1080 screen when the pixel size is unusable too.
+MetafileReference usable(const MetafileReference& r) {
+    const auto pixelsFit = [](int p) { return p > 0 && p <= kMaxReferencePixels; };
+    const auto lengthFits = [](long long m) { return m > 0 && m <= kMaxReferenceMicrometres; };
+    if (!pixelsFit(r.widthPixels) || !pixelsFit(r.heightPixels)) return metafileReferenceAt96Dpi(1920, 1080);
+    if (!lengthFits(r.widthMicrometres) || !lengthFits(r.heightMicrometres))
+        return metafileReferenceAt96Dpi(r.widthPixels, r.heightPixels);
     return r;
 }
 
-long long frameHundredthsX(int width, const MetafileReference& reference) {
+}  // namespace
+
+MetafileReference metafileReference(const QScreen* screen) {
+    if (!screen) return usable({});
+    const QSize pixels = screen->size();
+    const QSizeF millimetres = screen->physicalSize();
+    MetafileReference r{pixels.width(), pixels.height(), 0, 0};
+    // Checked before rounding: a screen may report any size, even none.
+    const auto micrometres = [](qreal mm) {
+        return mm > 0 && mm * 1000.0 <= kMaxReferenceMicrometres ? std::llround(mm * 1000.0) : 0LL;
+    };
+    r.widthMicrometres = micrometres(millimetres.width());
+    r.heightMicrometres = micrometres(millimetres.height());
+    return usable(r);
+}
+
+long long frameHundredthsX(int width, const MetafileReference& given) {
+    const MetafileReference reference = usable(given);
     return mulDivRound(width, reference.widthMicrometres, 10LL * reference.widthPixels);
 }
 
-long long frameHundredthsY(int height, const MetafileReference& reference) {
+long long frameHundredthsY(int height, const MetafileReference& given) {
+    const MetafileReference reference = usable(given);
     return mulDivRound(height, reference.heightMicrometres, 10LL * reference.heightPixels);
 }
 
-QByteArray emfBytes(const QImage& picture, const MetafileReference& reference) {
-    const MonoDib dib = monoDib(picture);
+QByteArray emfBytes(const QImage& picture, const MetafileReference& given) {
+    const MetafileReference reference = usable(given);
+    const MonochromeDib dib = monochromeDib(picture);
     const int width = picture.width();
     const int height = picture.height();
     const qsizetype bitBltSize = kBitBltFixedSize + dib.info.size() + dib.bits.size();

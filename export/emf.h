@@ -28,7 +28,10 @@ MetafileReference metafileReference(const QScreen* screen);
 MetafileReference metafileReferenceAt96Dpi(int widthPixels, int heightPixels);
 
 // The frame's right and bottom edges for a W x H picture, in hundredths of a
-// millimetre, rounded to the nearest integer.
+// millimetre, rounded to the nearest integer. Here and in emfBytes, a
+// reference with a size that is zero, negative or beyond belief (over a
+// million pixels or a kilometre) is replaced by 96 pixels per inch, as for a
+// screen that reports no size, rather than divided by.
 long long frameHundredthsX(int width, const MetafileReference& reference);
 long long frameHundredthsY(int height, const MetafileReference& reference);
 

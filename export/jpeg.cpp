@@ -1,30 +1,95 @@
 #include "export/jpeg.h"
 
+#include <array>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
-#include "export/bmp1.h"
 #include "export/jpeg_error.h"
+#include "export/mono_bmp.h"
 #include "core/errors.h"
+
+#include <jerror.h>  // after jpeglib.h, which jpeg_error.h brings
 
 namespace tarvel {
 
 namespace {
 
-// The compressed bytes as jpeg_mem_dest hands them over; libjpeg allocates
-// the buffer with malloc and leaves freeing it to the caller.
-struct MemoryOutput {
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    ~MemoryOutput() { std::free(buffer); }
+constexpr qsizetype kFirstBufferSize = 16 * 1024;
+
+// A libjpeg destination manager writing into a QByteArray the caller owns:
+// libjpeg never allocates or frees the output, so whichever way compression
+// ends, the buffer is released once, by its owner.
+struct MemoryDestination {
+    jpeg_destination_mgr manager;  // first, so that cinfo->dest leads back here
+    QByteArray* buffer;
+    JpegBufferGrowth grow;
+    bool outOfMemory = false;
+
+    static MemoryDestination* of(j_compress_ptr cinfo) {
+        return reinterpret_cast<MemoryDestination*>(cinfo->dest);
+    }
+    void pointAt(qsizetype used) {
+        manager.next_output_byte = reinterpret_cast<JOCTET*>(buffer->data()) + used;
+        manager.free_in_buffer = static_cast<size_t>(buffer->size() - used);
+    }
+    static void init(j_compress_ptr cinfo) {
+        MemoryDestination* self = of(cinfo);
+        if (!self->grow(*self->buffer, kFirstBufferSize)) self->fail(cinfo);
+        self->pointAt(0);
+    }
+    // Called when the buffer is full: all of it is used.
+    static boolean empty(j_compress_ptr cinfo) {
+        MemoryDestination* self = of(cinfo);
+        const qsizetype used = self->buffer->size();
+        if (used > std::numeric_limits<qsizetype>::max() / 2 || !self->grow(*self->buffer, 2 * used))
+            self->fail(cinfo);
+        self->pointAt(used);
+        return TRUE;
+    }
+    static void term(j_compress_ptr cinfo) {
+        MemoryDestination* self = of(cinfo);
+        self->buffer->truncate(self->buffer->size() - static_cast<qsizetype>(self->manager.free_in_buffer));
+    }
+    // Leaves through libjpeg's error exit, which jumps back to compress().
+    [[noreturn]] void fail(j_compress_ptr cinfo) {
+        outOfMemory = true;
+        cinfo->err->msg_code = JERR_OUT_OF_MEMORY;
+        cinfo->err->msg_parm.i[0] = 0;
+        (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
+        std::abort();  // error_exit does not return
+    }
 };
+
+// The RGB bytes of the eight pixels each value of a 1-bit byte stands for,
+// so that a row is expanded a byte at a time.
+using ExpansionTable = std::array<std::array<JSAMPLE, 24>, 256>;
+
+void makeExpansionTable(const QImage& mono, ExpansionTable& table) {
+    const QRgb colours[2] = {mono.color(0), mono.color(1)};
+    for (int value = 0; value < 256; ++value)
+        for (int k = 0; k < 8; ++k) {
+            const QRgb c = colours[(value >> (7 - k)) & 1];
+            table[value][3 * k] = static_cast<JSAMPLE>(qRed(c));
+            table[value][3 * k + 1] = static_cast<JSAMPLE>(qGreen(c));
+            table[value][3 * k + 2] = static_cast<JSAMPLE>(qBlue(c));
+        }
+}
+
+void expandRow(const uchar* bits, int width, const ExpansionTable& table, JSAMPLE* row) {
+    const int fullBytes = width / 8;
+    for (int i = 0; i < fullBytes; ++i, row += 24) std::memcpy(row, table[bits[i]].data(), 24);
+    if (width % 8) std::memcpy(row, table[bits[fullBytes]].data(), static_cast<size_t>(3 * (width % 8)));
+}
 
 // Everything between setjmp and the end of compression uses only objects
 // made before setjmp.
-bool compress(const QImage& mono, const std::vector<QRgb>& palette, std::vector<JSAMPLE>& row,
-              MemoryOutput& output, ErrorJump& error) {
+bool compress(const QImage& mono, const ExpansionTable& table, std::vector<JSAMPLE>& row,
+              MemoryDestination& destination, ErrorJump& error) {
     jpeg_compress_struct cinfo;
     cinfo.err = error.install();
     if (setjmp(error.jump)) {
@@ -32,7 +97,7 @@ bool compress(const QImage& mono, const std::vector<QRgb>& palette, std::vector<
         return false;
     }
     jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, &output.buffer, &output.size);
+    cinfo.dest = &destination.manager;
     cinfo.image_width = static_cast<JDIMENSION>(mono.width());
     cinfo.image_height = static_cast<JDIMENSION>(mono.height());
     cinfo.input_components = 3;
@@ -40,15 +105,9 @@ bool compress(const QImage& mono, const std::vector<QRgb>& palette, std::vector<
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, kJpegQuality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
+    JSAMPROW rows[1] = {row.data()};
     while (cinfo.next_scanline < cinfo.image_height) {
-        const uchar* bits = mono.constScanLine(static_cast<int>(cinfo.next_scanline));
-        for (int x = 0; x < mono.width(); ++x) {
-            const QRgb c = palette[(bits[x >> 3] >> (7 - (x & 7))) & 1];
-            row[3 * x] = static_cast<JSAMPLE>(qRed(c));
-            row[3 * x + 1] = static_cast<JSAMPLE>(qGreen(c));
-            row[3 * x + 2] = static_cast<JSAMPLE>(qBlue(c));
-        }
-        JSAMPROW rows[1] = {row.data()};
+        expandRow(mono.constScanLine(static_cast<int>(cinfo.next_scanline)), mono.width(), table, row.data());
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -58,18 +117,33 @@ bool compress(const QImage& mono, const std::vector<QRgb>& palette, std::vector<
 
 }  // namespace
 
-QByteArray jpegBytes(const QImage& picture) {
-    const QImage mono = createmono(picture);
-    const QList<QRgb> table = mono.colorTable();
-    const std::vector<QRgb> palette(table.begin(), table.end());
+bool growJpegBuffer(QByteArray& buffer, qsizetype newSize) noexcept {
+    try {
+        buffer.resize(newSize);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+QByteArray jpegBytes(const QImage& picture, JpegBufferGrowth grow) {
+    const QImage mono = toMonochrome(picture);
+    ExpansionTable table;
+    makeExpansionTable(mono, table);
     std::vector<JSAMPLE> row(static_cast<size_t>(mono.width()) * 3);
-    MemoryOutput output;
+    QByteArray bytes;
+    MemoryDestination destination{};
+    destination.manager.init_destination = MemoryDestination::init;
+    destination.manager.empty_output_buffer = MemoryDestination::empty;
+    destination.manager.term_destination = MemoryDestination::term;
+    destination.buffer = &bytes;
+    destination.grow = grow;
     ErrorJump error{};
-    if (!compress(mono, palette, row, output, error))
-        throw ConvertError(std::string("Das Bild kann nicht als JPEG komprimiert werden (") +
-                           error.message + ")");
-    return QByteArray(reinterpret_cast<const char*>(output.buffer),
-                      static_cast<qsizetype>(output.size));
+    if (!compress(mono, table, row, destination, error)) {
+        if (destination.outOfMemory || error.manager.msg_code == JERR_OUT_OF_MEMORY) throw std::bad_alloc();
+        throw ConvertError(std::string("Das Bild kann nicht als JPEG komprimiert werden (") + error.message + ")");
+    }
+    return bytes;
 }
 
 }  // namespace tarvel

@@ -11,8 +11,17 @@ namespace tarvel {
 
 inline constexpr int kJpegQuality = 90;
 
-// Compresses the 1-bit form of the picture (createmono), each pixel sent to
-// libjpeg as red, green and blue. Throws ConvertError when libjpeg refuses.
-QByteArray jpegBytes(const QImage& picture);
+// Makes the buffer the compressed bytes go into at least newSize bytes long,
+// keeping its contents; false when the memory cannot be had.
+using JpegBufferGrowth = bool (*)(QByteArray& buffer, qsizetype newSize) noexcept;
+
+bool growJpegBuffer(QByteArray& buffer, qsizetype newSize) noexcept;
+
+// Compresses the 1-bit form of the picture (toMonochrome), each pixel sent to
+// libjpeg as red, green and blue. The compressed bytes go straight into a
+// buffer of ours, grown by doubling through `grow` (tests put a failing one
+// in). Throws std::bad_alloc when memory runs out, ConvertError when libjpeg
+// refuses otherwise.
+QByteArray jpegBytes(const QImage& picture, JpegBufferGrowth grow = growJpegBuffer);
 
 }  // namespace tarvel

@@ -1,14 +1,13 @@
 #include "export/save_formats.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImageWriter>
 
 #include "core/errors.h"
-#include "export/bmp1.h"
+#include "export/atomic_files.h"
 #include "export/jpeg.h"
+#include "export/mono_bmp.h"
 #include "export/pdf.h"
-#include "export/sequence.h"
+#include "export/png.h"
 
 namespace tarvel {
 
@@ -41,34 +40,22 @@ const SaveFormatInfo& formatForFilter(const QString& filter) {
     return saveFormats().front();
 }
 
-namespace {
-
-QByteArray pngBytes(const QImage& mono) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(mono)) throw ConvertError("Das PNG-Bild kann nicht erstellt werden");
-    return bytes;
-}
-
-}  // namespace
-
 QByteArray savedBytes(SaveFormat format, const PictureOnShow& shown) {
     if (shown.picture.isNull() || shown.picture.width() <= 0 || shown.picture.height() <= 0)
         throw InputRejected("Es ist kein Barcode zum Speichern da; es wurde nichts gespeichert.");
     switch (format) {
-    case SaveFormat::Png: return pngBytes(createmono(shown.picture));
+    case SaveFormat::Png: return pngBytes(shown.picture);
     case SaveFormat::Pdf: return pdfBytes(shown.symbol, shown.dpi, shown.dpi);
-    case SaveFormat::Bmp: return monoBmpBytes(createmono(shown.picture));
-    case SaveFormat::Jpeg: return jpegBytes(createmono(shown.picture));
-    case SaveFormat::Emf: return emfBytes(createmono(shown.picture), shown.reference);
+    case SaveFormat::Bmp: return bmpBytes(toMonochrome(shown.picture));
+    case SaveFormat::Jpeg: return jpegBytes(toMonochrome(shown.picture));
+    case SaveFormat::Emf: return emfBytes(toMonochrome(shown.picture), shown.reference);
     }
     throw ConvertError("Unbekanntes Dateiformat");
 }
 
 void saveAs(const QString& path, SaveFormat format, const PictureOnShow& shown) {
-    writeExportFile({QFileInfo(path).absoluteFilePath(), savedBytes(format, shown)});
+    const QFileInfo file(path);
+    writeFilesAtomically(file.absolutePath(), {{file.fileName(), savedBytes(format, shown)}});
 }
 
 }  // namespace tarvel

@@ -10,6 +10,7 @@ packages=(
   libjpeg-dev
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libzint-dev  # benchmarks only: the peer they measure against
   fonts-liberation2 fontconfig
   libzxing-dev
   emf2svg

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "app/status_line.h"
-#include "export/sequence.h"
+#include "export/picture_export.h"
 #include "tests/export/temporary_cwd.h"
 #include "tests/support/decode.h"
 #include "tests/support/modal.h"

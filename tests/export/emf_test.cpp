@@ -11,7 +11,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-#include "export/bmp1.h"
+#include "export/mono_bmp.h"
 #include "export/emf.h"
 #include "tests/export/default_drawing.h"
 #include "tests/export/temporary_cwd.h"
@@ -133,7 +133,7 @@ TEST(Metafile, OneSourceCopyOfTheWholeOneBitBitmapToTheOrigin) {
     const quint32 offBmi = u32(emf, r + 84), cbBmi = u32(emf, r + 88);
     const quint32 offBits = u32(emf, r + 92), cbBits = u32(emf, r + 96);
     // The bitmap is the one of "Bar.bmp": the same header and the same bits.
-    const QByteArray bmp = monoBmpBytes(pic);
+    const QByteArray bmp = bmpBytes(pic);
     EXPECT_EQ(emf.mid(r + offBmi, cbBmi), bmp.mid(14, 48));
     EXPECT_EQ(emf.mid(r + offBits, cbBits), bmp.mid(62));
     EXPECT_EQ(offBits + cbBits, records(emf).at(1).size);
@@ -175,4 +175,28 @@ TEST(Metafile, Emf2svgReadsAnImageOfThePicture) {
     }
     ASSERT_FALSE(svg.hasError()) << svg.errorString().toStdString();
     EXPECT_EQ(images, 1);
+}
+
+// A reference that gives no usable size (a caller's zero, negative or absurd
+// numbers) falls back to 96 pixels per inch instead of dividing by it.
+TEST(Metafile, UnusableReferenceFallsBackTo96Dpi) {
+    const QImage pic = testsupport::defaultDrawing();
+    const QByteArray at96 = emfBytes(pic, metafileReferenceAt96Dpi(1920, 1080));
+    const MetafileReference unusable[] = {
+        {0, 0, 0, 0},
+        {-1920, 1080, 508000, 285750},
+        {1920, 0, 508000, 285750},
+        {2000000, 1080, 508000, 285750},
+    };
+    for (const MetafileReference& r : unusable) {
+        SCOPED_TRACE(r.widthPixels);
+        EXPECT_EQ(frameHundredthsX(225, r), 5953);
+        EXPECT_EQ(emfBytes(pic, r), at96);
+    }
+    // Pixels given, millimetres not: 96 dpi on a screen of that many pixels.
+    for (const MetafileReference& r : {MetafileReference{1366, 768, 0, 0}, MetafileReference{1366, 768, -5, 193000},
+                                       MetafileReference{1366, 768, 344000, 1LL << 62}}) {
+        EXPECT_EQ(emfBytes(pic, r), emfBytes(pic, metafileReferenceAt96Dpi(1366, 768)));
+        EXPECT_EQ(frameHundredthsY(65, r), 1720);
+    }
 }

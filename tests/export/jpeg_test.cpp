@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "export/bmp1.h"
+#include "export/mono_bmp.h"
 #include "export/jpeg.h"
 #include "tests/export/default_drawing.h"
 #include "tests/export/jpeg_reader.h"
+#include "tests/export/libjpeg_reference.h"
+#include "tests/export/pattern.h"
 #include "tests/support/decode.h"
 
 using namespace tarvel;
@@ -74,9 +76,56 @@ TEST(Jpeg, IsMadeFromTheOneBitPictureAndIsRepeatable) {
     QImage pic(16, 16, QImage::Format_RGB32);
     pic.fill(qRgb(200, 200, 200));
     const QByteArray bytes = jpegBytes(pic);
-    EXPECT_EQ(bytes, jpegBytes(createmono(pic)));
+    EXPECT_EQ(bytes, jpegBytes(toMonochrome(pic)));
     EXPECT_EQ(bytes, jpegBytes(pic));
     const auto info = readJpeg(bytes);
     ASSERT_TRUE(info.valid) << info.error;
     EXPECT_GE(qRed(info.image.pixel(8, 8)), 250);
+}
+
+namespace {
+
+QByteArray referenceJpeg(const QImage& picture) {
+    return testsupport::libjpegOfRgb888(toMonochrome(picture).convertToFormat(QImage::Format_RGB888));
+}
+
+// Noise compresses badly: its JPEG outgrows the first buffer several times.
+QImage noise(int width, int height) {
+    return testsupport::blackWhere(width, height, [](int x, int y) {
+        return ((x * 2654435761u) ^ (y * 40503u) ^ (x * y * 97u)) % 3 == 0;
+    });
+}
+
+int growthsLeft = 0;
+
+// Grows like the real one until `growthsLeft` runs out, then fails as an
+// exhausted allocator does.
+bool growUntilExhausted(QByteArray& buffer, qsizetype newSize) noexcept {
+    if (growthsLeft-- <= 0) return false;
+    return growJpegBuffer(buffer, newSize);
+}
+
+}  // namespace
+
+TEST(Jpeg, SameBytesAsLibjpegWritingIntoItsOwnMemory) {
+    for (const QImage& pic : {testsupport::defaultDrawing(), noise(1, 1), noise(13, 7), noise(300, 200)}) {
+        SCOPED_TRACE(pic.width());
+        EXPECT_EQ(jpegBytes(pic), referenceJpeg(pic));
+    }
+}
+
+// A failed allocation at the start, after the buffer has grown once, or
+// later, ends in std::bad_alloc; the sanitizer build checks that the buffer
+// is released exactly once on each path.
+TEST(Jpeg, FailedGrowthOfTheBufferIsOutOfMemory) {
+    // Three doublings of the first 16 KiB are needed.
+    const QImage pic = noise(400, 300);
+    ASSERT_GT(jpegBytes(pic).size(), 4 * 16 * 1024);
+    for (int growths : {0, 1, 2}) {
+        SCOPED_TRACE(growths);
+        growthsLeft = growths;
+        EXPECT_THROW(jpegBytes(pic, growUntilExhausted), std::bad_alloc);
+    }
+    growthsLeft = 100;
+    EXPECT_EQ(jpegBytes(pic, growUntilExhausted), jpegBytes(pic));
 }

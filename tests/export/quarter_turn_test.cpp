@@ -3,8 +3,8 @@
 #include <QTransform>
 #include <gtest/gtest.h>
 
-#include "export/bmp1.h"
-#include "export/rotate.h"
+#include "export/mono_bmp.h"
+#include "export/quarter_turn.h"
 #include "tests/export/pattern.h"
 
 using namespace tarvel;
@@ -41,7 +41,7 @@ TEST(QuarterTurn, FollowsThePixelRuleAtAwkwardSizes) {
 }
 
 TEST(QuarterTurn, TheTwoTurnsAreInverseAndNotAHalfTurn) {
-    const QImage pic = createmono(asymmetric(13, 6));
+    const QImage pic = toMonochrome(asymmetric(13, 6));
     EXPECT_EQ(turnClockwise(turnCounterClockwise(pic)), pic);
     EXPECT_EQ(turnCounterClockwise(turnClockwise(pic)), pic);
     EXPECT_NE(turnClockwise(pic), turnCounterClockwise(pic));

@@ -10,26 +10,23 @@
 
 namespace tarvel {
 
-// The picture with 1 bit per pixel (QImage::Format_Mono), colour table
-// entry 0 black and entry 1 white; each pixel becomes whichever of the two
-// is nearer to its colour. Throws std::bad_alloc when the copy cannot be
-// made.
-QImage createmono(const QImage& picture);
+// The picture, in any format, with 1 bit per pixel (QImage::Format_Mono),
+// colour table entry 0 black and entry 1 white; each pixel becomes whichever
+// of the two is nearer to its colour. Throws InputRejected for a null
+// picture and std::bad_alloc when the copy cannot be made.
+QImage toMonochrome(const QImage& picture);
 
 // A device-independent bitmap of 1 bit per pixel, as a BMP file and an
 // enhanced metafile both carry it.
-struct MonoDib {
+struct MonochromeDib {
     QByteArray info;  // BITMAPINFOHEADER and the two colour table entries
     QByteArray bits;  // rows bottom-up, padded to 4 bytes, unused bits 0
 };
 
-// Pictures that are not yet 1-bit are turned so first (createmono).
-MonoDib monoDib(const QImage& picture);
+// Pictures that are not yet 1-bit are turned so first (toMonochrome).
+MonochromeDib monochromeDib(const QImage& picture);
 
 // The complete BMP file.
-QByteArray monoBmpBytes(const QImage& picture);
-
-// Row length in bytes of a 1-bit bitmap row padded to 4 bytes.
-qsizetype monoStride(int width);
+QByteArray bmpBytes(const QImage& picture);
 
 }  // namespace tarvel

@@ -10,7 +10,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-#include "export/sequence.h"
+#include "export/picture_export.h"
 #include "core/errors.h"
 #include "tests/export/default_drawing.h"
 #include "tests/export/jpeg_reader.h"

@@ -1,9 +1,10 @@
-#include "export/bmp1.h"
+#include "export/mono_bmp.h"
 
 #include <cstring>
 #include <new>
 
-#include "export/bytes.h"
+#include "export/little_endian.h"
+#include "core/errors.h"
 
 namespace tarvel {
 
@@ -21,42 +22,63 @@ bool isMonoBlackWhite(const QImage& image) {
            (image.color(1) & 0xFFFFFF) == (kWhite & 0xFFFFFF);
 }
 
-}  // namespace
-
-qsizetype monoStride(int width) {
+// Row length in bytes of a 1-bit bitmap row padded to 4 bytes.
+qsizetype monoRowBytes(int width) {
     return (static_cast<qsizetype>(width) + 31) / 32 * 4;
 }
 
-QImage createmono(const QImage& picture) {
+// Nearer to white than to black in RGB space exactly when the channel sum
+// exceeds half of 3 * 255; the sum is an integer, so there is no tie.
+inline uint whiteBit(QRgb pixel) {
+    const uint sum = ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
+    return 2 * sum > 3 * 255;
+}
+
+}  // namespace
+
+QImage toMonochrome(const QImage& picture) {
+    if (picture.isNull())
+        throw InputRejected("Es ist kein Bild da; es wurde nichts gespeichert.");
     if (isMonoBlackWhite(picture)) return picture;
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    if (rgb.isNull() && !picture.isNull()) throw std::bad_alloc();
+    if (rgb.isNull()) throw std::bad_alloc();
     QImage mono(picture.size(), QImage::Format_Mono);
-    if (mono.isNull() && !picture.isNull()) throw std::bad_alloc();
+    if (mono.isNull()) throw std::bad_alloc();
     mono.setColorTable({kBlack, kWhite});
+    const int width = rgb.width();
+    const int fullBytes = width / 8;
+    const int restBits = width % 8;
+    const auto rowBytes = static_cast<size_t>(mono.bytesPerLine());
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         uchar* dst = mono.scanLine(y);
-        std::memset(dst, 0, static_cast<size_t>(mono.bytesPerLine()));
-        for (int x = 0; x < rgb.width(); ++x) {
-            // Nearer to white than to black in RGB space exactly when the
-            // channel sum exceeds half of 3 * 255; the sum is an integer,
-            // so there is no tie.
-            const int sum = qRed(src[x]) + qGreen(src[x]) + qBlue(src[x]);
-            if (2 * sum > 3 * 255) dst[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
+        // Eight pixels make one byte, leftmost in the highest bit.
+        for (int i = 0; i < fullBytes; ++i, src += 8) {
+            uint byte = 0;
+            for (int k = 0; k < 8; ++k) byte = (byte << 1) | whiteBit(src[k]);
+            dst[i] = static_cast<uchar>(byte);
         }
+        size_t written = static_cast<size_t>(fullBytes);
+        if (restBits) {
+            uint byte = 0;
+            for (int k = 0; k < restBits; ++k) byte = (byte << 1) | whiteBit(src[k]);
+            dst[written++] = static_cast<uchar>(byte << (8 - restBits));
+        }
+        // The padding is cleared so that the same picture always gives the
+        // same bytes.
+        std::memset(dst + written, 0, rowBytes - written);
     }
     return mono;
 }
 
-MonoDib monoDib(const QImage& picture) {
-    const QImage mono = createmono(picture);
+MonochromeDib monochromeDib(const QImage& picture) {
+    const QImage mono = toMonochrome(picture);
     const int width = mono.width();
     const int height = mono.height();
-    const qsizetype stride = monoStride(width);
+    const qsizetype stride = monoRowBytes(width);
     const qsizetype imageSize = stride * height;
 
-    MonoDib dib;
+    MonochromeDib dib;
     dib.info.reserve(kInfoHeaderSize + kColourTableSize);
     put32(dib.info, kInfoHeaderSize);
     put32(dib.info, static_cast<quint32>(width));
@@ -89,8 +111,8 @@ MonoDib monoDib(const QImage& picture) {
     return dib;
 }
 
-QByteArray monoBmpBytes(const QImage& picture) {
-    const MonoDib dib = monoDib(picture);
+QByteArray bmpBytes(const QImage& picture) {
+    const MonochromeDib dib = monochromeDib(picture);
     const qsizetype offBits = kFileHeaderSize + dib.info.size();
     const qsizetype fileSize = offBits + dib.bits.size();
     QByteArray out;

@@ -6,7 +6,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-#include "export/bmp1.h"
+#include "export/mono_bmp.h"
 #include "tests/export/pattern.h"
 
 using namespace tarvel;
@@ -48,7 +48,7 @@ TEST(MonoBmp, SmallPictureGivesExactlyTheseBytes) {
         0x00, 0x00, 0, 0,                                   // row 1: all black
         0x7F, 0xC0, 0, 0,                                   // row 0: black at x = 0
     };
-    const QByteArray bytes = monoBmpBytes(img);
+    const QByteArray bytes = bmpBytes(img);
     EXPECT_EQ(bytes, QByteArray(reinterpret_cast<const char*>(expected), sizeof expected));
 }
 
@@ -56,7 +56,7 @@ TEST(MonoBmp, QtReadsBackThePictureAtEveryRowPadding) {
     for (int width : {1, 7, 8, 9, 31, 32, 33, 225}) {
         SCOPED_TRACE(width);
         const QImage img = pattern(width, 5);
-        const QByteArray bytes = monoBmpBytes(img);
+        const QByteArray bytes = bmpBytes(img);
         const qsizetype stride = (width + 31) / 32 * 4;
         ASSERT_EQ(bytes.size(), 62 + stride * 5);
         EXPECT_EQ(u32(bytes, 2), static_cast<quint32>(bytes.size()));
@@ -91,7 +91,7 @@ TEST(MonoBmp, EachPixelBecomesTheNearerOfBlackAndWhite) {
     for (const Case& c : cases) {
         QImage img(1, 1, QImage::Format_RGB32);
         img.setPixel(0, 0, c.colour);
-        const QImage mono = createmono(img);
+        const QImage mono = toMonochrome(img);
         EXPECT_EQ(mono.format(), QImage::Format_Mono);
         EXPECT_EQ(mono.colorTable(), (QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)}));
         EXPECT_EQ(mono.pixel(0, 0) & 0xFFFFFF, c.expected & 0xFFFFFF) << std::hex << c.colour;
@@ -106,7 +106,7 @@ TEST(MonoBmp, OneBitPictureWithAnotherColourTableIsConvertedByColour) {
     inverted.fill(0);
     inverted.setPixel(3, 1, 1);
     QBuffer buffer;
-    buffer.setData(monoBmpBytes(inverted));
+    buffer.setData(bmpBytes(inverted));
     const QImage back = QImageReader(&buffer, "bmp").read();
     expectSamePixels(back, inverted);
 }

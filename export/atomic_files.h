@@ -1,0 +1,42 @@
+#pragma once
+// Files replaced as a whole or not at all. Every file of a call is first
+// written completely to a temporary file in the target's own directory,
+// then the data reaches the disk with one flush for all of them, and only
+// then is each temporary file renamed over its name. A rename replaces the
+// directory entry: a symbolic link standing at the name is replaced, never
+// followed. Every write, the close, the flush and each rename are checked.
+//
+// When a file cannot be written, no file of the call is renamed: every old
+// file stays whole and no temporary file is left. When a rename fails (a
+// folder stands at the name, say), the files before it are already in
+// place, that file and the later ones keep their old versions.
+
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+namespace tarvel {
+
+struct ExportFile {
+    QString name;  // a plain file name inside the directory, no path
+    QByteArray bytes;
+};
+
+enum class Flush {
+    PerCall,   // one flush of the file system before the renames, one of the directory after
+    ByCaller,  // none here: a caller writing many directories calls flushFileSystem at the end
+};
+
+// Writes the files into the directory ("." is the current directory), in
+// their order. Throws ConvertError "Datei <name> kann nicht erstellt werden"
+// naming the file that failed.
+void writeFilesAtomically(const QString& directory, const std::vector<ExportFile>& files,
+                          Flush flush = Flush::PerCall);
+
+// Brings everything written on the directory's file system, and the
+// directory's own entries, to the disk. Throws ConvertError
+// "Verzeichnis <directory> kann nicht auf den Datenträger geschrieben werden".
+void flushFileSystem(const QString& directory);
+
+}  // namespace tarvel

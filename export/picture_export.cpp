@@ -1,0 +1,41 @@
+#include "export/picture_export.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "export/jpeg.h"
+#include "export/mono_bmp.h"
+#include "export/quarter_turn.h"
+#include "core/errors.h"
+
+namespace tarvel {
+
+std::vector<ExportFile> turnedBitmaps(const QImage& picture) {
+    std::vector<ExportFile> files;
+    files.push_back({QStringLiteral("Bar-90.bmp"), bmpBytes(turnCounterClockwise(picture))});
+    files.push_back({QStringLiteral("Bar-180.bmp"), bmpBytes(turnClockwise(picture))});
+    return files;
+}
+
+std::vector<ExportFile> exportFiles(const QImage& picture, const MetafileReference& reference) {
+    // Without a picture there is nothing to export; going on would leave
+    // whatever older files the directory holds looking like this export.
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
+        throw InputRejected("Es ist kein Barcode zum Kopieren und Speichern da; "
+                            "es wurde nichts gespeichert.");
+    // Every file is made from the one 1-bit form of the picture.
+    const QImage mono = toMonochrome(picture);
+    std::vector<ExportFile> files;
+    files.push_back({QStringLiteral("Bar.bmp"), bmpBytes(mono)});
+    for (ExportFile& f : turnedBitmaps(mono)) files.push_back(std::move(f));
+    files.push_back({QStringLiteral("Bar.jpeg"), jpegBytes(mono)});
+    files.push_back({QStringLiteral("Bar.emf"), emfBytes(mono, reference)});
+    return files;
+}
+
+void exportPicture(const QImage& picture, const MetafileReference& reference) {
+    writeFilesAtomically(QStringLiteral("."), exportFiles(picture, reference));
+    QGuiApplication::clipboard()->setImage(picture);
+}
+
+}  // namespace tarvel

@@ -1,0 +1,289 @@
+// Files replaced whole or not at all, under real faults: a file system that
+// is full, a file size limit that cuts a write short, a symbolic link planted
+// at a file's name, names that would leave the directory.
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <map>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "export/atomic_files.h"
+#include "export/picture_export.h"
+#include "core/errors.h"
+#include "tests/export/default_drawing.h"
+#include "tests/export/temporary_cwd.h"
+
+using namespace tarvel;
+using testsupport::readFile;
+
+namespace {
+
+constexpr long kPage = 4096;
+
+// What an older export left: other bytes, within one page of tmpfs, so
+// that replacing one frees no more room than its new version takes.
+QByteArray oldBytes(const QString& name) {
+    return ("alte Datei " + name.toUtf8() + " ").repeated(100);
+}
+
+QStringList entries(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A tmpfs of a few pages mounted over a directory, in a mount namespace of
+// this thread only, so that nothing outside the test ever sees it. Needs
+// CAP_SYS_ADMIN; error() says why it could not be made.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const QString& path, int pages) : path_(QFile::encodeName(path)) {
+        previous_ = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
+        if (previous_ < 0 || ::unshare(CLONE_NEWNS) != 0) {
+            error_ = std::string("eigener Mount-Namensraum nicht möglich: ") + std::strerror(errno);
+            return;
+        }
+        unshared_ = true;
+        // Keeps the mount from propagating back into the namespace we came from.
+        const QByteArray options = "size=" + QByteArray::number(pages * kPage);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tarvel-test", path_.constData(), "tmpfs", 0, options.constData()) != 0) {
+            error_ = std::string("tmpfs nicht einhängbar: ") + std::strerror(errno);
+            return;
+        }
+        mounted_ = true;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount2(path_.constData(), MNT_DETACH);
+        if (unshared_) {
+            EXPECT_EQ(::setns(previous_, CLONE_NEWNS), 0) << std::strerror(errno);
+        }
+        if (previous_ >= 0) ::close(previous_);
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    QByteArray path_;
+    int previous_ = -1;
+    bool unshared_ = false;
+    bool mounted_ = false;
+    std::string error_;
+};
+
+// Fills the file system until no byte is left, then frees `pages` pages.
+void leaveRoom(const QString& directory, long pages) {
+    const QString filler = directory + "/Füller";
+    QFile f(filler);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray page(kPage, 'f');
+    while (f.write(page) == page.size() && f.flush()) {
+    }
+    f.close();
+    const qint64 full = QFileInfo(filler).size() / kPage * kPage;
+    ASSERT_TRUE(QFile::resize(filler, full - pages * kPage));
+    struct statvfs fs;
+    ASSERT_EQ(::statvfs(QFile::encodeName(directory).constData(), &fs), 0);
+    ASSERT_EQ(static_cast<long>(fs.f_bavail * fs.f_frsize / kPage), pages);
+}
+
+// A file size limit for this process: a write past it is cut short, the
+// next one fails with EFBIG (and SIGXFSZ, ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0) << std::strerror(errno);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+class ExportFault : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+        ASSERT_TRUE(base.isValid());
+        ASSERT_TRUE(QDir(base.path()).mkdir("Ziel"));
+        directory = base.path() + "/Ziel";
+    }
+    void TearDown() override { QDir::setCurrent(previousCwd); }
+
+    // Old files as an earlier export left them, in the directory as it is
+    // now (after any mount over it).
+    void plantOldFiles() {
+        for (const char* name : {"Bar.bmp", "Bar.jpeg"}) {
+            writeFile(directory + "/" + name, oldBytes(name));
+            old[name] = oldBytes(name);
+        }
+    }
+
+    // The window's export into the directory fails naming `failing`; every
+    // old file is still whole, nothing else is there, the clipboard is as it was.
+    void expectFailedExportKeepsEverything(const QString& failing, const QStringList& others = {}) {
+        ASSERT_TRUE(QDir::setCurrent(directory));
+        try {
+            exportPicture(picture, reference);
+            ADD_FAILURE() << "export went through";
+        } catch (const ConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "Datei " + failing.toStdString() + " kann nicht erstellt werden");
+        }
+        QStringList expected = others;
+        for (const auto& [name, bytes] : old) {
+            expected << name;
+            EXPECT_EQ(readFile(directory + "/" + name), bytes) << name.toStdString();
+        }
+        expected.sort();
+        EXPECT_EQ(entries(directory), expected);  // no temporary file left
+        const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+        EXPECT_TRUE(clip && clip->text() == QStringLiteral("vorher") && !clip->hasImage());
+    }
+
+    QString previousCwd = QDir::currentPath();
+    QTemporaryDir base;
+    QString directory;
+    std::map<QString, QByteArray> old;
+    QImage picture = testsupport::defaultDrawing();
+    MetafileReference reference = metafileReferenceAt96Dpi(1920, 1080);
+};
+
+}  // namespace
+
+// The default drawing's files take one page each on tmpfs, the JPEG two.
+TEST_F(ExportFault, FullFileSystemKeepsTheOldFiles) {
+    const auto files = exportFiles(picture, reference);
+    ASSERT_EQ(files[3].name, "Bar.jpeg");
+    ASSERT_GT(files[3].bytes.size(), kPage);
+    for (std::size_t i = 0; i < 3; ++i) ASSERT_LE(files[i].bytes.size(), kPage);
+    struct Case { long pagesLeft; const char* failing; };
+    for (const Case& c : {Case{0, "Bar.bmp"}, Case{3, "Bar.jpeg"}}) {
+        SCOPED_TRACE(c.failing);
+        const SmallFileSystem fs(directory, 64);
+        if (!fs.error().empty()) GTEST_SKIP() << fs.error();
+        old.clear();
+        plantOldFiles();
+        leaveRoom(directory, c.pagesLeft);
+        expectFailedExportKeepsEverything(c.failing, {"Füller"});
+        ASSERT_TRUE(QDir::setCurrent(base.path()));
+    }
+}
+
+TEST_F(ExportFault, WriteCutShortByTheFileSizeLimitKeepsTheOldFiles) {
+    const auto files = exportFiles(picture, reference);
+    ASSERT_EQ(files[3].name, "Bar.jpeg");
+    // Every file before the JPEG fits below the limit; the JPEG's write is
+    // cut short after `limit` bytes and the next write fails.
+    const qsizetype limit = files[3].bytes.size() - 1;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (i != 3) {
+            ASSERT_LT(files[i].bytes.size(), limit) << files[i].name.toStdString();
+        }
+    }
+    plantOldFiles();
+    {
+        const FileSizeLimit cut(static_cast<rlim_t>(limit));
+        expectFailedExportKeepsEverything("Bar.jpeg");
+    }
+    {
+        const FileSizeLimit cut(100);
+        expectFailedExportKeepsEverything("Bar.bmp");
+    }
+}
+
+// A link planted at "Bar.bmp" is replaced as a directory entry; whatever it
+// points at, existing or not, is left alone.
+TEST_F(ExportFault, PlantedLinkIsReplacedNotFollowed) {
+    ASSERT_TRUE(QDir(base.path()).mkdir("anderswo"));
+    const QString target = base.path() + "/anderswo/wichtig";
+    writeFile(target, "wichtige Daten");
+    const auto files = exportFiles(picture, reference);
+    for (const QString& pointsAt : {target, base.path() + "/anderswo/neu"}) {
+        SCOPED_TRACE(pointsAt.toStdString());
+        const QString link = directory + "/Bar.bmp";
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(pointsAt, link));
+        writeFilesAtomically(directory, files);
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo(link).isFile());
+        EXPECT_EQ(readFile(link), files[0].bytes);
+        EXPECT_EQ(readFile(target), "wichtige Daten");
+        EXPECT_EQ(entries(base.path() + "/anderswo"), QStringList{"wichtig"});
+    }
+}
+
+TEST_F(ExportFault, NamesThatWouldLeaveTheDirectoryAreRefused) {
+    for (const QString& name : {QString("../Bar.bmp"), QString("a/Bar.bmp"), QString(""), QString("."),
+                                QString("..")}) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            writeFilesAtomically(directory, {{QStringLiteral("Bar.bmp"), "gut"}, {name, "böse"}});
+            ADD_FAILURE() << "written";
+        } catch (const ConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "Datei " + name.toStdString() + " kann nicht erstellt werden");
+        }
+        EXPECT_TRUE(entries(directory).isEmpty());
+        EXPECT_EQ(entries(base.path()), QStringList{"Ziel"});
+    }
+}
+
+TEST_F(ExportFault, MissingDirectoryIsReportedForTheFirstFile) {
+    try {
+        writeFilesAtomically(base.path() + "/fehlt", {{QStringLiteral("Bar.png"), "x"}});
+        ADD_FAILURE() << "written";
+    } catch (const ConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "Datei Bar.png kann nicht erstellt werden");
+    }
+    try {
+        flushFileSystem(base.path() + "/fehlt");
+        ADD_FAILURE() << "flushed";
+    } catch (const ConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "Verzeichnis " + (base.path() + "/fehlt").toStdString() +
+                                             " kann nicht auf den Datenträger geschrieben werden");
+    }
+}
+
+// New files get 0666 less the umask, like any file the user makes, also
+// where an older file had other rights; a batch flushes once at its end.
+TEST_F(ExportFault, NewFilesFollowTheUmaskAndABatchFlushesOnce) {
+    writeFile(directory + "/Bar.bmp", "alt");
+    ASSERT_TRUE(QFile::setPermissions(directory + "/Bar.bmp", QFile::ReadOwner));
+    for (mode_t mask : {mode_t(022), mode_t(077), mode_t(0)}) {
+        const mode_t previous = ::umask(mask);
+        writeFilesAtomically(directory, {{QStringLiteral("Bar.bmp"), "neu"}}, Flush::ByCaller);
+        ::umask(previous);
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(directory + "/Bar.bmp").constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+        EXPECT_EQ(readFile(directory + "/Bar.bmp"), "neu");
+    }
+    flushFileSystem(directory);
+    EXPECT_EQ(entries(directory), QStringList{"Bar.bmp"});
+}
