@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev libgl-dev
-  librsvg2-bin
+  librsvg2-bin qt6-translations-l10n
   libjpeg-dev
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
