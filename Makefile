@@ -1,19 +1,23 @@
 # make run      - install what is missing, build, start Tarvel
 # make test     - install what is missing, build, run every test
+# make bench    - Release build in build-release, every benchmark, one summary
+# make install [PREFIX=/usr/local] [DESTDIR=...] - build, then install
+# make uninstall - remove what the last install from this build wrote
 # make sanitize - the test suite under AddressSanitizer and UBSan (build-sanitize)
 # make fuzz     - build the fuzz targets with clang (build-fuzz) and run each
 #                 for FUZZ_SECONDS seconds
 BUILD_DIR := build
+BENCH_DIR := build-release
 SANITIZE_DIR := build-sanitize
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 180
+PREFIX ?= /usr/local
 
 # Leaks of third-party libraries only; see the file.
 SANITIZER_ENV := LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1
 
-.PHONY: all deps build run test bench sanitize fuzz-build fuzz fuzz-ci clean
-
+.PHONY: all deps build run test bench install uninstall sanitize fuzz-build fuzz fuzz-ci clean
 all: build
 
 deps:
@@ -31,8 +35,18 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure
 
-bench: build
-	$(BUILD_DIR)/tarvel_bench
+$(BENCH_DIR)/build.ninja: | deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+bench: deps $(BENCH_DIR)/build.ninja
+	cmake --build $(BENCH_DIR) --target tarvel_bench
+	$(BENCH_DIR)/tarvel_bench
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+uninstall:
+	cmake -DMANIFEST=$(abspath $(BUILD_DIR))/install_manifest.txt -P data/uninstall.cmake
 
 $(SANITIZE_DIR)/build.ninja: | deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DTARVEL_SANITIZE=ON
@@ -56,4 +70,4 @@ fuzz-ci: fuzz-build
 	bash scripts/fuzz.sh $(FUZZ_DIR) 10 --scratch
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

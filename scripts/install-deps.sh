@@ -7,13 +7,17 @@ packages=(
   cmake ninja-build g++ make pkg-config
   clang libclang-rt-14-dev
   qt6-base-dev libgl-dev
+  librsvg2-bin qt6-translations-l10n
   libjpeg-dev
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libzint-dev  # benchmarks only: the peer they measure against
   fonts-liberation2 fontconfig
   libzxing-dev
   emf2svg
-  xvfb xauth
+  xvfb xauth imagemagick
+  # Tests only: the install's validators and the readers of PDF and SVG.
+  desktop-file-utils appstream poppler-utils
 )
 
 missing=()

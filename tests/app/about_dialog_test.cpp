@@ -24,7 +24,7 @@ namespace {
 
 class AboutTest : public WindowTest {
 protected:
-    tarvel::AboutDialog* box() const { return window->aboutDialog; }
+    tarvel::AboutDialog* box() const { return window->aboutDialog(); }
     // The dialog's own window counts as active while its main window is
     // (it is transient for it), so wait for the application's active window.
     static bool becomesActive(QWidget* window) {
@@ -47,6 +47,15 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(AboutTest, BuiltWhenFirstOpened) {
+    EXPECT_FALSE(window->aboutDialogBuilt());
+    EXPECT_EQ(window->findChild<tarvel::AboutDialog*>(), nullptr);
+    window->aboutAction->trigger();
+    ASSERT_TRUE(window->aboutDialogBuilt());
+    EXPECT_TRUE(becomesActive(box()));
+    EXPECT_EQ(window->findChildren<tarvel::AboutDialog*>().size(), 1);
+}
 
 TEST_F(AboutTest, HiddenAtStartWithItsLayout) {
     ASSERT_NE(box(), nullptr);
