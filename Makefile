@@ -9,6 +9,9 @@
 BUILD_DIR := build
 BENCH_DIR := build-release
 SANITIZE_DIR := build-sanitize
+# Lets ccache share results between checkouts in other folders.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 180
 PREFIX ?= /usr/local

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ make pkg-config
+  cmake ninja-build g++ make pkg-config ccache
   clang libclang-rt-14-dev
   qt6-base-dev libgl-dev
   librsvg2-bin qt6-translations-l10n
