@@ -1,12 +1,27 @@
-# make run  - install what is missing, build, start Tarvel
-# make test - install what is missing, build, run every test
-# make bench - Release build in build-release, every benchmark, one summary
+# make run      - install what is missing, build, start Tarvel
+# make test     - install what is missing, build, run every test
+# make bench    - Release build in build-release, every benchmark, one summary
+# make install [PREFIX=/usr/local] [DESTDIR=...] - build, then install
+# make uninstall - remove what the last install from this build wrote
+# make sanitize - the test suite under AddressSanitizer and UBSan (build-sanitize)
+# make fuzz     - build the fuzz targets with clang (build-fuzz) and run each
+#                 for FUZZ_SECONDS seconds
 # make bench-batch - tarvel-cli's batch mode against zint's, Release build
 BUILD_DIR := build
 BENCH_DIR := build-release
+SANITIZE_DIR := build-sanitize
+# Lets ccache share results between checkouts in other folders.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS ?= 180
+PREFIX ?= /usr/local
 
-.PHONY: all deps build run test bench bench-batch clean
+# Leaks of third-party libraries only; see the file.
+SANITIZER_ENV := LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1
 
+.PHONY: all deps build run test bench bench-batch install uninstall sanitize fuzz-build fuzz fuzz-ci clean
 all: build
 
 deps:
@@ -36,5 +51,32 @@ bench-batch: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) --target tarvel-cli
 	bash bench/batch_vs_zint.sh $(BENCH_DIR)/tarvel-cli
 
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+uninstall:
+	cmake -DMANIFEST=$(abspath $(BUILD_DIR))/install_manifest.txt -P data/uninstall.cmake
+
+$(SANITIZE_DIR)/build.ninja: | deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DTARVEL_SANITIZE=ON
+
+sanitize: deps $(SANITIZE_DIR)/build.ninja
+	cmake --build $(SANITIZE_DIR)
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure
+
+$(FUZZ_DIR)/build.ninja: | deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DTARVEL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
+
+fuzz-build: deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) --target fuzzers
+
+fuzz: fuzz-build
+	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The short pass of CI: ten seconds per target from a scratch copy of the
+# seed corpus.
+fuzz-ci: fuzz-build
+	bash scripts/fuzz.sh $(FUZZ_DIR) 10 --scratch
+
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

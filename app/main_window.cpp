@@ -8,17 +8,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QDir>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 
 #include "app/about_dialog.h"
+#include "app/module_width_dialog.h"
 #include "app/picture_view.h"
 #include "app/platform.h"
+#include "app/save_as_dialog.h"
+#include "app/status_line.h"
+#include "core/errors.h"
+#include "export/printing.h"
 #include "export/picture_export.h"
 #include "render/painter.h"
 
@@ -39,6 +49,11 @@ constexpr int kMaxSteppedQuietZone = 99;
 // Above this bar height the window grows to the bar height + 250.
 constexpr int kTallBars = 170;
 constexpr int kTallBarsExtraHeight = 250;
+
+// The module width offered for printing until the user chooses another:
+// a common size for labels scanned by hand.
+constexpr int kDefaultModuleMicrometres = 330;
+constexpr const char* kModuleWidthKey = "drucken/modulbreiteMikrometer";
 
 }  // namespace
 
@@ -148,6 +163,60 @@ void MainWindow::barHeightEntered() {
 
 void MainWindow::exportPicture() {
     tarvel::exportPicture(pictureView->picture(), metafileReference(screen()));
+    statusLine->showSaved(QStringLiteral("5 Dateien gespeichert in %1")
+                              .arg(QDir::toNativeSeparators(QDir::current().absolutePath())));
+}
+
+void MainWindow::saveAs() {
+    if (!shown_) throw InputRejected("Es ist kein Barcode zum Speichern da; es wurde nichts gespeichert.");
+    // The data makes the suggested name, with whatever a file name cannot
+    // hold replaced.
+    QString baseName = toQString(shown_->request.data).left(40);
+    for (QChar& c : baseName)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_')) c = QLatin1Char('_');
+    if (baseName.isEmpty()) baseName = QStringLiteral("Barcode");
+    const std::optional<SaveChoice> choice = askSaveAs(this, baseName);
+    if (!choice) return;
+    tarvel::saveAs(choice->path, choice->format,
+                   PictureOnShow{pictureView->picture(), shown_->symbol, shown_->dpi, metafileReference(screen())});
+    statusLine->showSaved(QStringLiteral("Gespeichert: %1").arg(QDir::toNativeSeparators(choice->path)));
+}
+
+QPrinter& MainWindow::printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+void MainWindow::print() {
+    if (!shown_) throw InputRejected("Es ist kein Barcode zum Drucken da.");
+    QPrinter& target = printer();
+    QPrintDialog printDialog(&target, this);
+    printDialog.setObjectName(QStringLiteral("printDialog"));
+    printDialog.setWindowTitle(QStringLiteral("Drucken"));
+    if (printDialog.exec() != QDialog::Accepted) return;
+
+    // The dots a module gets depend on the printer chosen, so the width is
+    // asked for once the printer is known.
+    QSettings settings;
+    ModuleWidthDialog widthDialog(target.resolution(),
+                                  settings.value(QLatin1String(kModuleWidthKey), kDefaultModuleMicrometres).toInt(),
+                                  this);
+    widthDialog.setFont(font());
+    if (widthDialog.exec() != QDialog::Accepted) return;
+    const PrintModule module = widthDialog.module();
+    settings.setValue(QLatin1String(kModuleWidthKey), module.requestedMicrometres);
+
+    // Drawn anew at one pixel per module, so that every module becomes the
+    // same whole number of dots whatever factor the screen shows.
+    DrawRequest request = shown_->request;
+    request.factor = 1;
+    const DrawOutcome outcome = tarvel::draw(request);
+    if (outcome.refusal) {
+        showRefusal(this, *outcome.refusal);
+        return;
+    }
+    printSymbol(target, *outcome.symbol, shown_->dpi, module);
+    statusLine->showSaved(QStringLiteral("Gedruckt: %1").arg(describe(module)));
 }
 
 AboutDialog* MainWindow::aboutDialog() {
@@ -158,15 +227,27 @@ AboutDialog* MainWindow::aboutDialog() {
 void MainWindow::showAbout() { aboutDialog()->showInfo(); }
 
 Symbology MainWindow::checkedSymbology() const {
-    const std::pair<const QRadioButton*, Symbology> selectors[] = {
-        {code39Button, Symbology::Code39},       {interleavedButton, Symbology::Interleaved2of5},
-        {ean13Button, Symbology::EAN13},         {ean8Button, Symbology::EAN8},
-        {code128AButton, Symbology::Code128A},   {code128CButton, Symbology::Code128C},
-        {code128GS1Button, Symbology::Code128GS1},
+    const Symbology symbologies[] = {
+        Symbology::Code39,   Symbology::Interleaved2of5, Symbology::EAN13,    Symbology::EAN8,
+        Symbology::Code128A, Symbology::Code128C,        Symbology::Code128GS1,
     };
-    for (const auto& [button, symbology] : selectors)
-        if (button->isChecked()) return symbology;
+    for (Symbology symbology : symbologies)
+        if (selectorOf(symbology)->isChecked()) return symbology;
     return Symbology::Code128B;
+}
+
+QRadioButton* MainWindow::selectorOf(Symbology symbology) const {
+    switch (symbology) {
+    case Symbology::Code39: return code39Button;
+    case Symbology::Interleaved2of5: return interleavedButton;
+    case Symbology::EAN13: return ean13Button;
+    case Symbology::EAN8: return ean8Button;
+    case Symbology::Code128A: return code128AButton;
+    case Symbology::Code128B: return code128BButton;
+    case Symbology::Code128C: return code128CButton;
+    case Symbology::Code128GS1: return code128GS1Button;
+    }
+    return code39Button;
 }
 
 DrawRequest MainWindow::requestFor(Symbology symbology) const {
@@ -186,17 +267,66 @@ void MainWindow::drawChecked() { draw(checkedSymbology()); }
 
 void MainWindow::draw(Symbology symbology) {
     ratioBox->setEnabled(readsRatio(symbology));
-    const DrawOutcome outcome = tarvel::draw(requestFor(symbology));
+    DrawRequest request = requestFor(symbology);
+    const DrawOutcome outcome = tarvel::draw(request);
     if (outcome.data != dataText()) setDataText(outcome.data);
     if (outcome.code128Pairs) code128Pairs = *outcome.code128Pairs;
     if (outcome.code128SymbolText) code128SymbolText = *outcome.code128SymbolText;
     if (outcome.refusal) {
+        // The picture stays the earlier one; the status line says so.
+        noteInputPending();
         showRefusal(this, *outcome.refusal);
         return;
     }
     showSymbol(*outcome.symbol, outcome.barHeight);
+    request.data = outcome.data;
+    shown_ = ShownDrawing{std::move(request), *outcome.symbol, displayDpi()};
+    statusLine->showPicture(selectorOf(symbology)->text(), toQString(outcome.data), pictureView->picture().size());
     // After an EAN-8 the user goes on typing the next number.
     if (symbology == Symbology::EAN8) dataEdit->setFocus();
+}
+
+void MainWindow::noteInputPending() {
+    statusLine->showInputPending(!shown_ || dataText() != shown_->request.data ||
+                                 toText(barHeightEdit->text()) != shown_->request.barHeight);
+}
+
+std::vector<QWidget*> MainWindow::tabStops() const {
+    const auto checkedIn = [](const QGroupBox* box) -> QWidget* {
+        QWidget* first = nullptr;
+        for (QRadioButton* b : box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+            if (!b->isVisible()) continue;
+            if (b->isChecked()) return b;
+            if (!first) first = b;
+        }
+        return first;
+    };
+    const std::vector<QWidget*> candidates = {
+        dataEdit,        barHeightEdit,   checkedIn(symbologyBox), checkedIn(ratioBox), checkedIn(factorBox),
+        checkedIn(textBox), textSizeStepper, exportButton,          quietZoneStepper,    pictureScroll,
+    };
+    std::vector<QWidget*> stops;
+    for (QWidget* w : candidates)
+        if (w && w->isVisible() && w->isEnabled()) stops.push_back(w);
+    return stops;
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    const std::vector<QWidget*> stops = tabStops();
+    QWidget* focus = focusWidget();
+    // A radio button reached by the arrow keys stands for its group.
+    const auto sameStop = [focus](QWidget* stop) {
+        if (stop == focus) return true;
+        return focus && qobject_cast<QRadioButton*>(focus) && qobject_cast<QRadioButton*>(stop) &&
+               focus->parentWidget() == stop->parentWidget();
+    };
+    const auto at = std::find_if(stops.begin(), stops.end(), sameStop);
+    if (at == stops.end() || stops.empty()) return QMainWindow::focusNextPrevChild(next);
+    const auto index = static_cast<std::size_t>(at - stops.begin());
+    const std::size_t count = stops.size();
+    QWidget* target = stops[next ? (index + 1) % count : (index + count - 1) % count];
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 Text MainWindow::dataText() const { return toText(dataEdit->text()); }

@@ -6,6 +6,9 @@
 // core/; the layout lives in main_window_layout.cpp.
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include <QMainWindow>
 
@@ -13,6 +16,7 @@
 #include "core/drawing.h"
 
 class QAction;
+class QPrinter;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -25,6 +29,7 @@ namespace tarvel {
 
 class AboutDialog;
 class PictureView;
+class StatusLine;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -85,7 +90,12 @@ public:
     QLabel* standardLabel;
     QMenu* fileMenu;
     QAction* aboutAction;
+    QAction* saveAsAction;
+    QAction* printAction;
     QAction* quitAction;
+    // What the picture holds, whether the fields hold other input, and
+    // where the last export or save went.
+    StatusLine* statusLine;
     // The Info dialog, built when it is first wanted: the first picture
     // does not need it, so the start does not wait for it.
     AboutDialog* aboutDialog();
@@ -103,6 +113,8 @@ public:
     void dataEntered();
     void barHeightEntered();
     void exportPicture();
+    void saveAs();
+    void print();
     void showAbout();
 
     // Draws a symbology with the settings and the fields' texts: writes the
@@ -110,6 +122,10 @@ public:
     void draw(Symbology symbology);
     void drawChecked();
     Symbology checkedSymbology() const;
+    QRadioButton* selectorOf(Symbology symbology) const;
+
+    // The printer "Drucken…" prints on; the print dialog sets it up.
+    QPrinter& printer();
 
     // Whether the first activation has run.
     bool activated() const { return activated_; }
@@ -118,6 +134,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab walk tabStops(), whichever buttons are checked.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     AboutDialog* aboutDialog_ = nullptr;
@@ -126,6 +144,12 @@ private:
     void connectHandlers();
     void handle(const std::function<void()>& body);
 
+    // The controls Tab visits, in order: a group of radio buttons by its
+    // checked button; hidden and disabled controls left out.
+    std::vector<QWidget*> tabStops() const;
+    // Marks the status line when the fields differ from the picture's input.
+    void noteInputPending();
+
     DrawRequest requestFor(Symbology symbology) const;
     void showSymbol(const Symbol& symbol, int drawnBarHeight);
     void growForTallBars(int drawnBarHeight);
@@ -133,6 +157,17 @@ private:
 
     Text dataText() const;
     void setDataText(TextView text);
+
+    // The drawing on show: the request as drawn (its data completed), the
+    // symbol and the resolution it was painted at. Saving and printing
+    // start from it, never from the fields.
+    struct ShownDrawing {
+        DrawRequest request;
+        Symbol symbol;
+        int dpi = 96;
+    };
+    std::optional<ShownDrawing> shown_;
+    std::unique_ptr<QPrinter> printer_;
 
     bool activated_ = false;
     bool shownOnce_ = false;

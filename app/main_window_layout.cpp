@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -20,8 +21,11 @@
 #include <QVBoxLayout>
 
 #include "app/about_dialog.h"
+#include "app/focus_marker.h"
+#include "app/group_box_style.h"
 #include "app/picture_view.h"
 #include "app/platform.h"
+#include "app/status_line.h"
 
 namespace tarvel {
 
@@ -196,7 +200,28 @@ void MainWindow::buildLayout() {
     setTabOrder(textSizeStepper, exportButton);
     setTabOrder(exportButton, quietZoneStepper);
 
+    // The groups keep their designed positions; drawn with the frame line
+    // through the title, their first buttons stay clear of it.
+    for (QGroupBox* box : findChildren<QGroupBox*>()) box->setStyle(groupBoxStyle());
+    // The steppers' faces are their arrow buttons, which show no focus.
+    addFocusMarker(textSizeStepper);
+    addFocusMarker(quietZoneStepper);
+
+    // The picture's scroll area is the last stop of the Tab chain: with a
+    // tall picture the arrow keys scroll it.
+    pictureScroll->setFocusPolicy(Qt::TabFocus);
+
+    statusLine = new StatusLine(this);
+    setStatusBar(statusLine);
+
+    // Access keys are unique in the window: D, R, F, T and K are taken by
+    // the menu and the groups.
     fileMenu = menuBar()->addMenu(QStringLiteral("&Datei"));
+    saveAsAction = fileMenu->addAction(QStringLiteral("&Speichern unter\u2026"));
+    saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    printAction = fileMenu->addAction(QStringLiteral("Dr&ucken\u2026"));
+    printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    fileMenu->addSeparator();
     aboutAction = fileMenu->addAction(QStringLiteral("&About"));
     quitAction = fileMenu->addAction(QStringLiteral("&Beenden"));
 }
@@ -244,6 +269,8 @@ void MainWindow::nameControls() {
         n.control->setObjectName(QString::fromLatin1(n.object));
         n.control->setAccessibleName(QString::fromUtf8(n.spoken));
     }
+    saveAsAction->setObjectName(QStringLiteral("saveAsAction"));
+    printAction->setObjectName(QStringLiteral("printAction"));
     aboutAction->setObjectName(QStringLiteral("aboutAction"));
     quitAction->setObjectName(QStringLiteral("quitAction"));
 }
@@ -272,8 +299,14 @@ void MainWindow::connectHandlers() {
     connect(quietZoneStepper, &UpDownStepper::stepped, this,
             [this](UpDownStepper::Direction d) { handle([this, d] { quietZoneStepped(d); }); });
     connect(exportButton, &QPushButton::clicked, this, [this] { handle([this] { exportPicture(); }); });
+    connect(saveAsAction, &QAction::triggered, this, [this] { handle([this] { saveAs(); }); });
+    connect(printAction, &QAction::triggered, this, [this] { handle([this] { print(); }); });
     connect(aboutAction, &QAction::triggered, this, [this] { handle([this] { showAbout(); }); });
     connect(quitAction, &QAction::triggered, this, [this] { handle([this] { close(); }); });
+
+    // Typing marks the picture as not showing the input yet.
+    connect(dataEdit, &QLineEdit::textChanged, this, [this] { noteInputPending(); });
+    connect(barHeightEdit, &QLineEdit::textChanged, this, [this] { noteInputPending(); });
 
     dataEdit->installEventFilter(this);
     barHeightEdit->installEventFilter(this);

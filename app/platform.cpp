@@ -28,13 +28,22 @@ int strToInt(const QString& text) {
 
 namespace {
 
+// A font set on a window does not reach the windows it opens, so each box
+// takes its parent window's font, as every other text of the program does.
+void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("messageBox"));
+    if (parent) box.setFont(parent->window()->font());
+    box.exec();
+}
+
 class BoxSink : public MessageSink {
 public:
     void error(QWidget* parent, const QString& text) override {
-        QMessageBox::critical(parent, QCoreApplication::applicationName(), text);
+        showBox(parent, QMessageBox::Critical, QCoreApplication::applicationName(), text);
     }
     void warning(QWidget* parent, const QString& text) override {
-        QMessageBox::warning(parent, QStringLiteral("Warnung"), text);
+        showBox(parent, QMessageBox::Warning, QStringLiteral("Warnung"), text);
     }
 };
 
@@ -46,6 +55,8 @@ std::unique_ptr<MessageSink>& sinkSlot() {
 }  // namespace
 
 MessageSink& messages() { return *sinkSlot(); }
+
+std::unique_ptr<MessageSink> messageBoxSink() { return std::make_unique<BoxSink>(); }
 
 std::unique_ptr<MessageSink> setMessageSink(std::unique_ptr<MessageSink> sink) {
     std::swap(sinkSlot(), sink);

@@ -35,6 +35,8 @@ public:
 };
 
 MessageSink& messages();
+// The sink that shows real modal boxes, in the parent window's font.
+std::unique_ptr<MessageSink> messageBoxSink();
 // Replaces the sink and returns the previous one.
 std::unique_ptr<MessageSink> setMessageSink(std::unique_ptr<MessageSink> sink);
 

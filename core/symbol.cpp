@@ -53,6 +53,10 @@ std::string narrowed(std::string_view pattern) {
 }
 
 void SymbolBuilder::bar(int x1, int x2, int bottom) {
+    // A bar of no rows (bar height 0, or an EAN data bar shortened below
+    // the top edge) paints nothing; leaving it out keeps every bar of the
+    // model a rectangle inside the picture.
+    if (bottom <= 0) return;
     if (!bars_.empty() && bars_.back().x2 == x1 && bars_.back().bottom == bottom)
         bars_.back().x2 = x2;
     else

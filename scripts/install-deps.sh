@@ -4,8 +4,10 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ make pkg-config
+  cmake ninja-build g++ make pkg-config ccache
+  clang libclang-rt-14-dev
   qt6-base-dev libgl-dev
+  librsvg2-bin qt6-translations-l10n
   libjpeg-dev
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -14,7 +16,9 @@ packages=(
   libzxing-dev
   emf2svg librsvg2-bin   # tests only: independent readers of the EMF and SVG files
   zint                   # bench only: the peer of `make bench-batch`
-  xvfb xauth
+  xvfb xauth imagemagick
+  # Tests only: the install's validators and the readers of PDF and SVG.
+  desktop-file-utils appstream poppler-utils
 )
 
 missing=()

@@ -70,9 +70,11 @@ TEST_F(WindowTest, LayoutMatchesTheDesign) {
     EXPECT_EQ(window->ratioBox->title(), "&Ratio :");
     EXPECT_EQ(window->barHeightEdit->toolTip(), "Barcodehoehe in Pixel. Maximaler Wert = 500");
     EXPECT_EQ(window->fileMenu->title(), "&Datei");
-    ASSERT_EQ(window->fileMenu->actions().size(), 2);
-    EXPECT_EQ(window->fileMenu->actions()[0]->text(), "&About");
-    EXPECT_EQ(window->fileMenu->actions()[1]->text(), "&Beenden");
+    // "&About" and "&Beenden" in this order, after saving and printing.
+    QStringList commands;
+    for (QAction* a : window->fileMenu->actions()) commands << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("&Speichern unter\u2026"), QStringLiteral("Dr&ucken\u2026"),
+                                     QStringLiteral("-"), QStringLiteral("&About"), QStringLiteral("&Beenden")}));
     // Tab order from the data field on.
     QWidget* w = window->dataEdit;
     for (QWidget* next : {static_cast<QWidget*>(window->barHeightEdit), static_cast<QWidget*>(window->code39Button)}) {

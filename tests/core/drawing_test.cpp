@@ -204,6 +204,34 @@ TEST(Drawing, UnknownSymbologyIsRefused) {
     EXPECT_FALSE(out.symbol);
 }
 
+// Found by fuzzing: a bar height of 0 (with a text line below) and EAN data
+// bars shorter than their 13 rows of shortening gave bars of no rows at all.
+TEST(Drawing, EveryBarCoversRowsInsideThePicture) {
+    struct Low { Symbology symbology; const char32_t* data; const char32_t* barHeight; int factor; };
+    const Low cases[] = {
+        {Symbology::Code39, U"", U"0", 2},
+        {Symbology::Interleaved2of5, U"12", U"0", 1},
+        {Symbology::Code128A, U"", U"0", 1},
+        {Symbology::EAN13, U"400638133368", U"0", 3},
+        {Symbology::EAN13, U"400638133368", U"12", 1},
+        {Symbology::EAN8, U"4006381", U"5", 2},
+    };
+    for (const Low& c : cases) {
+        DrawRequest r;
+        r.symbology = c.symbology;
+        r.data = c.data;
+        r.barHeight = c.barHeight;
+        r.factor = c.factor;
+        const DrawOutcome out = draw(r);
+        SCOPED_TRACE(toUtf8(c.data) + " bar height " + toUtf8(c.barHeight));
+        ASSERT_TRUE(out.symbol) << out.refusal->message;
+        for (const Bar& b : out.symbol->bars) {
+            EXPECT_TRUE(0 <= b.x1 && b.x1 < b.x2 && b.x2 <= out.symbol->width) << b.x1 << ".." << b.x2;
+            EXPECT_TRUE(0 < b.bottom && b.bottom <= out.symbol->height) << "bottom " << b.bottom;
+        }
+    }
+}
+
 TEST(Drawing, TooLargePicturesNameTheInputThatMakesThemSo) {
     const Text long676(676, U'A');
     const Text long2100(2100, U'A');

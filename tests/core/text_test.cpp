@@ -26,6 +26,28 @@ TEST(StrToInt, RefusesEverythingElseWithTheGermanMessage) {
     }
 }
 
+// Found by fuzzing: the message ended at a NUL, read through what().
+TEST(StrToInt, NamesANulByItsCode) {
+    const std::pair<std::u32string, std::string> cases[] = {
+        {std::u32string(U"5\0" "7", 3), "'5<U+0000>7' ist kein g\xC3\xBCltiger Integerwert"},
+        {std::u32string(1, U'\0'), "'<U+0000>' ist kein g\xC3\xBCltiger Integerwert"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            strToInt(text);
+            ADD_FAILURE() << "accepted a NUL";
+        } catch (const ConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+    try {
+        digitValue(U'\0');
+        ADD_FAILURE() << "read a NUL as a digit";
+    } catch (const ConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "'<U+0000>' ist kein g\xC3\xBCltiger Integerwert");
+    }
+}
+
 TEST(DigitValue, ReadsOneCharacterAsAnInteger) {
     EXPECT_EQ(digitValue(U'0'), 0);
     EXPECT_EQ(digitValue(U'9'), 9);

@@ -1,0 +1,41 @@
+#pragma once
+// The status line at the bottom of the window. It always says what the
+// picture encodes, so that a user who has typed, or whose input was
+// refused, sees that the picture (and so what an export writes) is still
+// the earlier one; and after a save it says where the files went.
+
+#include <QSize>
+#include <QStatusBar>
+#include <QString>
+
+class QLabel;
+
+namespace tarvel {
+
+class StatusLine : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit StatusLine(QWidget* parent = nullptr);
+
+    // A new picture: "Bild: Code 39, 400638133368, 225 × 65 Pixel". Clears
+    // the notes about input and saving, which spoke of the picture before.
+    void showPicture(const QString& symbology, const QString& data, QSize size);
+    // Whether the fields hold other input than the picture was drawn from.
+    void showInputPending(bool pending);
+    // Where the last save or export wrote its files.
+    void showSaved(const QString& where);
+
+    QString text() const;
+
+    static const QString kInputPending;
+
+private:
+    void refresh();
+
+    QLabel* label_;
+    QString picture_;
+    bool pending_ = false;
+    QString saved_;
+};
+
+}  // namespace tarvel

@@ -1,0 +1,20 @@
+#pragma once
+// The symbol as a one-page PDF, in memory: bars as filled rectangles at
+// their exact size, text as text. One pixel of the symbol is one dot at
+// `pageDpi`, and the text has the pixel height the picture painted at
+// `pictureDpi` gives it, so the page rasterised at `pageDpi` shows that
+// picture, and a module of f pixels measures f / pageDpi inches.
+
+#include <QByteArray>
+
+#include "core/symbol.h"
+
+namespace tarvel {
+
+// The page is the symbol's size, rounded up to whole points (PDF page sizes
+// are written in whole points); what the rounding adds, less than a point
+// to the right and below, stays white. Throws ConvertError when Qt cannot
+// produce the document.
+QByteArray pdfBytes(const Symbol& symbol, int pictureDpi, int pageDpi);
+
+}  // namespace tarvel

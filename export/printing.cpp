@@ -1,0 +1,68 @@
+#include "export/printing.h"
+
+#include <QPainter>
+#include <QPaintDevice>
+
+#include <algorithm>
+
+#include "export/device_painter.h"
+#include "core/errors.h"
+
+namespace tarvel {
+
+namespace {
+
+constexpr long long kMicrometresPerInch = 25400;
+
+// Nearest integer of a non-negative quotient, halves rounded up.
+long long roundedQuotient(long long numerator, long long denominator) {
+    return (2 * numerator + denominator) / (2 * denominator);
+}
+
+}  // namespace
+
+PrintModule printModule(int micrometres, int dpi) {
+    PrintModule m;
+    m.requestedMicrometres = std::clamp(micrometres, kMinModuleMicrometres, kMaxModuleMicrometres);
+    m.dpi = std::max(dpi, 1);
+    const long long dots = roundedQuotient(static_cast<long long>(m.requestedMicrometres) * m.dpi, kMicrometresPerInch);
+    m.dots = static_cast<int>(std::clamp<long long>(dots, 1, kMaxDotsPerModule));
+    m.printedMicrometres = static_cast<int>(roundedQuotient(m.dots * kMicrometresPerInch, m.dpi));
+    return m;
+}
+
+QString millimetresText(int micrometres) {
+    QString fraction = QStringLiteral("%1").arg(micrometres % 1000, 3, 10, QLatin1Char('0'));
+    // Keep the hundredths, as the field shows them; drop a third zero.
+    if (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+    if (fraction == QStringLiteral("00")) return QStringLiteral("%1 mm").arg(micrometres / 1000);
+    return QStringLiteral("%1,%2 mm").arg(micrometres / 1000).arg(fraction);
+}
+
+QString describe(const PrintModule& m) {
+    const QString dots = m.dots == 1 ? QStringLiteral("1 Punkt") : QStringLiteral("%1 Punkte").arg(m.dots);
+    return QStringLiteral("%1 → %2 = %3 bei %4 dpi")
+        .arg(millimetresText(m.requestedMicrometres), dots, millimetresText(m.printedMicrometres))
+        .arg(m.dpi);
+}
+
+void printSymbol(QPaintDevice& device, const Symbol& moduleSymbol, int textDpi, const PrintModule& module) {
+    const long long width = static_cast<long long>(moduleSymbol.width) * module.dots;
+    const long long height = static_cast<long long>(moduleSymbol.height) * module.dots;
+    if (width > device.width() || height > device.height()) {
+        const auto mm = [&](long long dots) {
+            return millimetresText(static_cast<int>(roundedQuotient(dots * kMicrometresPerInch, module.dpi)));
+        };
+        throw InputRejected(QStringLiteral("Der Strichcode ist bei %1 Modulbreite %2 × %3 groß und passt nicht "
+                                           "auf die Seite (%4 × %5). Bitte eine kleinere Modulbreite wählen.")
+                                .arg(millimetresText(module.printedMicrometres), mm(width), mm(height),
+                                     mm(device.width()), mm(device.height()))
+                                .toStdString());
+    }
+    QPainter painter;
+    if (!painter.begin(&device)) throw ConvertError("Der Drucker kann nicht angesprochen werden");
+    paintSymbolOnDevice(painter, moduleSymbol, textDpi, module.dots);
+    if (!painter.end()) throw ConvertError("Der Druck konnte nicht abgeschlossen werden");
+}
+
+}  // namespace tarvel

@@ -1,0 +1,134 @@
+// "Speichern unter…" driven as a user does it: the shortcut opens Qt's file
+// dialog, a format and a name are chosen, and the file is read back by an
+// independent reader. The dialog starts where the last save went, with its
+// format, also in a window opened later.
+
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/status_line.h"
+#include "export/picture_export.h"
+#include "tests/export/temporary_cwd.h"
+#include "tests/support/decode.h"
+#include "tests/support/modal.h"
+#include "tests/support/rasterise.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/window_fixture.h"
+
+using testsupport::WindowTest;
+
+namespace {
+
+class SaveAsWindow : public WindowTest {
+protected:
+    void SetUp() override {
+        QSettings().clear();
+        WindowTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    // Chooses the filter and the name in the dialog and saves; returns what
+    // the dialog offered when it opened.
+    struct Offered {
+        QString folder, filter, name;
+    };
+    Offered saveAs(const QString& filter, const QString& name) {
+        Offered offered;
+        testsupport::answerNextDialog<QFileDialog>([&](QFileDialog* d) {
+            offered = {d->directory().absolutePath(), d->selectedNameFilter(),
+                       d->selectedFiles().value(0)};
+            d->selectNameFilter(filter);
+            // Typed into the name field, as a user does.
+            auto* nameField = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(nameField, nullptr);
+            nameField->setText(dir.filePath(name));
+            // As a click on "Save" does.
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        // The window is active again once a dialog has closed, as on a
+        // desktop; the offscreen platform needs to be told.
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        return offered;
+    }
+
+    QImage rgb(const QImage& image) const { return image.convertToFormat(QImage::Format_RGB32); }
+
+    QTemporaryDir dir;
+};
+
+// The rows of the bars, compared with the picture's black columns.
+void expectSameBars(const QImage& read, const QImage& picture) {
+    ASSERT_GE(read.width(), picture.width());
+    ASSERT_GE(read.height(), picture.height());
+    for (int row : {0, 25, 49})
+        EXPECT_EQ(testsupport::blackColumns(read.copy(0, 0, picture.width(), picture.height()), row),
+                  testsupport::blackColumns(picture, row))
+            << "row " << row;
+}
+
+}  // namespace
+
+TEST_F(SaveAsWindow, EveryFormatIsWrittenByTheExportsWritersAndReadsBack) {
+    const QImage shown = picture();
+    ASSERT_EQ(shown.size(), QSize(225, 65));
+    // The same writers as the export: the raster files hold its bytes.
+    std::map<QString, QByteArray> exported;
+    for (const tarvel::ExportFile& f : tarvel::exportFiles(shown, tarvel::metafileReference(window->screen())))
+        exported[f.name] = f.bytes;
+
+    const auto path = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+
+    saveAs(QStringLiteral("PNG-Bild (*.png)"), QStringLiteral("Bild.png"));
+    EXPECT_EQ(rgb(QImage(path("Bild.png"))), rgb(shown));
+    EXPECT_EQ(QImage(path("Bild.png")).depth(), 1);
+
+    saveAs(QStringLiteral("PDF-Dokument (*.pdf)"), QStringLiteral("Bild.pdf"));
+    const QByteArray pdf = testsupport::readFile(path("Bild.pdf"));
+    expectSameBars(testsupport::rasterisePdf(pdf, 96), shown);
+    EXPECT_EQ(testsupport::pdfText(pdf), QStringLiteral("400638133368"));
+
+    saveAs(QStringLiteral("BMP-Bild, 1 Bit (*.bmp)"), QStringLiteral("Bild.bmp"));
+    EXPECT_EQ(testsupport::readFile(path("Bild.bmp")), exported["Bar.bmp"]);
+    EXPECT_EQ(QImageReader(path("Bild.bmp")).read().depth(), 1);
+
+    saveAs(QStringLiteral("JPEG-Bild (*.jpeg *.jpg)"), QStringLiteral("Bild.jpeg"));
+    EXPECT_EQ(testsupport::readFile(path("Bild.jpeg")), exported["Bar.jpeg"]);
+    EXPECT_EQ(testsupport::decode(QImage(path("Bild.jpeg")), ZXing::BarcodeFormat::Code39).text, "400638133368");
+
+    saveAs(QStringLiteral("Erweiterte Metadatei (*.emf)"), QStringLiteral("Bild.emf"));
+    EXPECT_EQ(testsupport::readFile(path("Bild.emf")), exported["Bar.emf"]);
+
+    EXPECT_TRUE(shown == picture());
+    EXPECT_TRUE(window->statusLine->text().contains(path("Bild.emf"))) << window->statusLine->text().toStdString();
+    EXPECT_TRUE(shown.size() == picture().size());
+    // Only the files chosen: no temporary file is left beside them.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 5);
+}
+
+TEST_F(SaveAsWindow, RemembersFolderAndFormatInTheNextRun) {
+    saveAs(QStringLiteral("PDF-Dokument (*.pdf)"), QStringLiteral("Etikett.pdf"));
+    ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Etikett.pdf"))));
+
+    // A new window, as after a restart, offers the folder and PDF again.
+    window.reset();
+    WindowTest::SetUp();
+    const auto offered = saveAs(QStringLiteral("PNG-Bild (*.png)"), QStringLiteral("Etikett.png"));
+    EXPECT_EQ(offered.folder, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(offered.filter, QStringLiteral("PDF-Dokument (*.pdf)"));
+    EXPECT_TRUE(offered.name.endsWith(QStringLiteral(".pdf"))) << offered.name.toStdString();
+    const auto next = saveAs(QStringLiteral("PNG-Bild (*.png)"), QStringLiteral("Etikett2.png"));
+    EXPECT_EQ(next.filter, QStringLiteral("PNG-Bild (*.png)"));
+}
+
+TEST_F(SaveAsWindow, ANameWithoutSuffixGetsTheChosenFormats) {
+    saveAs(QStringLiteral("JPEG-Bild (*.jpeg *.jpg)"), QStringLiteral("ohne"));
+    QImageReader reader(dir.filePath(QStringLiteral("ohne.jpeg")));
+    EXPECT_EQ(reader.format(), "jpeg");
+    EXPECT_EQ(reader.size(), picture().size());
+}

@@ -1,0 +1,71 @@
+// The status line says what the picture holds, marks input that is not
+// drawn yet (typed, or refused), and says where an export put its files.
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/status_line.h"
+#include "tests/export/temporary_cwd.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/window_fixture.h"
+
+using testsupport::ShownMessage;
+using testsupport::WindowTest;
+using tarvel::StatusLine;
+
+namespace {
+
+class StatusLineWindow : public WindowTest {
+protected:
+    QString status() const { return window->statusLine->text(); }
+};
+
+const QString kDefaultPicture = QStringLiteral("Bild: Code 39, 400638133368, 225 × 65 Pixel");
+
+}  // namespace
+
+TEST_F(StatusLineWindow, SaysWhatThePictureHoldsAfterEveryDrawing) {
+    EXPECT_EQ(status(), kDefaultPicture);
+    click(window->ean13Button);
+    EXPECT_EQ(status(), QStringLiteral("Bild: EAN 13, 4006381333689, %1 × %2 Pixel")
+                            .arg(picture().width())
+                            .arg(picture().height()));
+    click(window->factor2Button);
+    EXPECT_TRUE(status().endsWith(QStringLiteral("%1 × %2 Pixel").arg(picture().width()).arg(picture().height())));
+}
+
+TEST_F(StatusLineWindow, MarksTypedInputUntilEnterDrawsIt) {
+    type(window->dataEdit, QStringLiteral("TARVEL"));
+    EXPECT_EQ(status(), kDefaultPicture + QStringLiteral(" – ") + StatusLine::kInputPending);
+    // Back to what the picture holds: nothing is pending any more.
+    type(window->dataEdit, QStringLiteral("400638133368"));
+    EXPECT_EQ(status(), kDefaultPicture);
+    type(window->barHeightEdit, QStringLiteral("80"));
+    EXPECT_EQ(status(), kDefaultPicture + QStringLiteral(" – ") + StatusLine::kInputPending);
+    type(window->dataEdit, QStringLiteral("TARVEL"), true);
+    EXPECT_EQ(status(), QStringLiteral("Bild: Code 39, TARVEL, %1 × 95 Pixel").arg(picture().width()));
+}
+
+TEST_F(StatusLineWindow, MarksInputARefusalLeftUndrawn) {
+    click(window->ean13Button);
+    const QString ean = status();
+    type(window->dataEdit, QStringLiteral("123"), true);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
+    EXPECT_EQ(status(), ean + QStringLiteral(" – ") + StatusLine::kInputPending);
+}
+
+TEST_F(StatusLineWindow, SaysWhereTheExportPutItsFiles) {
+    testsupport::TemporaryCwd cwd;
+    click(window->exportButton);
+    ASSERT_TRUE(shown.empty());
+    const QString where = QDir(cwd.path()).absolutePath();
+    EXPECT_TRUE(status().startsWith(kDefaultPicture + QStringLiteral(" – ")));
+    EXPECT_TRUE(status().contains(where)) << status().toStdString();
+    // The next drawing speaks of its own picture only.
+    click(window->factor2Button);
+    EXPECT_FALSE(status().contains(where));
+}
