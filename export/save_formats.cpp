@@ -8,12 +8,14 @@
 #include "export/mono_bmp.h"
 #include "export/pdf.h"
 #include "export/png.h"
+#include "export/svg.h"
 
 namespace tarvel {
 
 const std::vector<SaveFormatInfo>& saveFormats() {
     static const std::vector<SaveFormatInfo> formats = {
         {SaveFormat::Png, QStringLiteral("png"), QStringLiteral("PNG-Bild (*.png)"), QStringLiteral("png")},
+        {SaveFormat::Svg, QStringLiteral("svg"), QStringLiteral("SVG-Grafik (*.svg)"), QStringLiteral("svg")},
         {SaveFormat::Pdf, QStringLiteral("pdf"), QStringLiteral("PDF-Dokument (*.pdf)"), QStringLiteral("pdf")},
         {SaveFormat::Bmp, QStringLiteral("bmp"), QStringLiteral("BMP-Bild, 1 Bit (*.bmp)"), QStringLiteral("bmp")},
         {SaveFormat::Jpeg, QStringLiteral("jpeg"), QStringLiteral("JPEG-Bild (*.jpeg *.jpg)"), QStringLiteral("jpeg")},
@@ -45,6 +47,7 @@ QByteArray savedBytes(SaveFormat format, const PictureOnShow& shown) {
         throw InputRejected("Es ist kein Barcode zum Speichern da; es wurde nichts gespeichert.");
     switch (format) {
     case SaveFormat::Png: return pngBytes(shown.picture);
+    case SaveFormat::Svg: return svgBytes(shown.symbol, shown.dpi);
     case SaveFormat::Pdf: return pdfBytes(shown.symbol, shown.dpi, shown.dpi);
     case SaveFormat::Bmp: return bmpBytes(toMonochrome(shown.picture));
     case SaveFormat::Jpeg: return jpegBytes(toMonochrome(shown.picture));

@@ -1,7 +1,7 @@
 #pragma once
 // "Speichern unter…": one file in a format the user picks, made by the same
 // writers as the export, and written by the same atomic write. Raster
-// formats come from the picture on show, PDF from its symbol, so that it
+// formats come from the picture on show, SVG and PDF from its symbol, so that it
 // prints sharp at any size.
 
 #include <QByteArray>
@@ -14,7 +14,7 @@
 
 namespace tarvel {
 
-enum class SaveFormat { Png, Pdf, Bmp, Jpeg, Emf };
+enum class SaveFormat { Png, Svg, Pdf, Bmp, Jpeg, Emf };
 
 struct SaveFormatInfo {
     SaveFormat format;
@@ -39,7 +39,7 @@ struct PictureOnShow {
 };
 
 // The file's bytes. PNG, BMP, JPEG and EMF hold the 1-bit picture, as the
-// export's files do; the PDF is drawn from the symbol, one pixel of it one
+// export's files do; SVG and PDF are drawn from the symbol, one pixel of it one
 // pixel at `dpi` (its bars thus measure what they measure on the screen).
 // Throws InputRejected without a picture, ConvertError when a writer fails.
 QByteArray savedBytes(SaveFormat format, const PictureOnShow& shown);

@@ -88,6 +88,9 @@ TEST_F(SaveAsWindow, EveryFormatIsWrittenByTheExportsWritersAndReadsBack) {
     EXPECT_EQ(rgb(QImage(path("Bild.png"))), rgb(shown));
     EXPECT_EQ(QImage(path("Bild.png")).depth(), 1);
 
+    saveAs(QStringLiteral("SVG-Grafik (*.svg)"), QStringLiteral("Bild.svg"));
+    expectSameBars(testsupport::rasteriseSvg(testsupport::readFile(path("Bild.svg"))), shown);
+
     saveAs(QStringLiteral("PDF-Dokument (*.pdf)"), QStringLiteral("Bild.pdf"));
     const QByteArray pdf = testsupport::readFile(path("Bild.pdf"));
     expectSameBars(testsupport::rasterisePdf(pdf, 96), shown);
@@ -108,7 +111,7 @@ TEST_F(SaveAsWindow, EveryFormatIsWrittenByTheExportsWritersAndReadsBack) {
     EXPECT_TRUE(window->statusLine->text().contains(path("Bild.emf"))) << window->statusLine->text().toStdString();
     EXPECT_TRUE(shown.size() == picture().size());
     // Only the files chosen: no temporary file is left beside them.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 5);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 6);
 }
 
 TEST_F(SaveAsWindow, RemembersFolderAndFormatInTheNextRun) {
