@@ -128,16 +128,6 @@ std::optional<int> barHeightOf(const tarvel::DrawRequest& r) {
     }
 }
 
-ZXing::BarcodeFormat zxingFormat(Symbology s) {
-    switch (s) {
-        case Symbology::Code39: return ZXing::BarcodeFormat::Code39;
-        case Symbology::Interleaved2of5: return ZXing::BarcodeFormat::ITF;
-        case Symbology::EAN13: return ZXing::BarcodeFormat::EAN13;
-        case Symbology::EAN8: return ZXing::BarcodeFormat::EAN8;
-        default: return ZXing::BarcodeFormat::Code128;
-    }
-}
-
 // What a reader needs besides a small picture: a few rows of bars (EAN data
 // bars are 13 rows shorter than the guards) and, for the symbologies
 // without a fixed length, data enough to tell a symbol from noise.
@@ -192,7 +182,7 @@ void checkSymbol(const tarvel::DrawRequest& r, const tarvel::DrawOutcome& out, c
     require(picture.width() == s.width && picture.height() == s.height, "painted at another size: " + what);
     if (!readable(r, *done, *barHeight)) return;
     // A reader wants ten narrow modules of quiet zone on each side.
-    const testsupport::Decoded d = testsupport::decode(picture, zxingFormat(r.symbology), 10 * 3 * r.factor);
+    const testsupport::Decoded d = testsupport::decode(picture, testsupport::zxingFormat(r.symbology), 10 * 3 * r.factor);
     const bool gs1 = r.symbology == Symbology::Code128GS1;
     require(d.valid, "symbol not readable: " + what);
     require(d.text == tarvel::toUtf8(*done), "read back as '" + d.text + "': " + what);

@@ -23,16 +23,6 @@ using namespace clitest;
 
 namespace {
 
-ZXing::BarcodeFormat zxingFormat(Symbology s) {
-    switch (s) {
-    case Symbology::Code39: return ZXing::BarcodeFormat::Code39;
-    case Symbology::Interleaved2of5: return ZXing::BarcodeFormat::ITF;
-    case Symbology::EAN13: return ZXing::BarcodeFormat::EAN13;
-    case Symbology::EAN8: return ZXing::BarcodeFormat::EAN8;
-    default: return ZXing::BarcodeFormat::Code128;
-    }
-}
-
 QImage rasterise(const QString& svgPath) {
     const QString png = svgPath + QStringLiteral(".png");
     const int status = QProcess::execute(QStringLiteral(RSVG_CONVERT),
@@ -73,7 +63,7 @@ TEST(CliSvg, RasterisedBarRowsEqualThePictureAndDecode) {
         const QImage svgBars = thresholded(svg).copy(0, 0, svg.width(), barRows);
         EXPECT_EQ(svgBars, bmp.copy(0, 0, bmp.width(), barRows));
 
-        const auto decoded = testsupport::decode(thresholded(svg), zxingFormat(d.kind));
+        const auto decoded = testsupport::decode(thresholded(svg), testsupport::zxingFormat(d.kind));
         EXPECT_TRUE(decoded.valid);
         EXPECT_EQ(decoded.text, tarvel::toUtf8(outcome.data));
     }

@@ -6,6 +6,16 @@
 
 namespace testsupport {
 
+ZXing::BarcodeFormat zxingFormat(tarvel::Symbology symbology) {
+    switch (symbology) {
+    case tarvel::Symbology::Code39: return ZXing::BarcodeFormat::Code39;
+    case tarvel::Symbology::Interleaved2of5: return ZXing::BarcodeFormat::ITF;
+    case tarvel::Symbology::EAN13: return ZXing::BarcodeFormat::EAN13;
+    case tarvel::Symbology::EAN8: return ZXing::BarcodeFormat::EAN8;
+    default: return ZXing::BarcodeFormat::Code128;
+    }
+}
+
 Decoded decode(const QImage& picture, ZXing::BarcodeFormat format, int margin) {
     QImage padded(picture.width() + 2 * margin, picture.height() + 2 * margin, QImage::Format_Grayscale8);
     padded.fill(255);

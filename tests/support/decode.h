@@ -6,6 +6,8 @@
 #include <QImage>
 #include <ZXing/BarcodeFormat.h>
 
+#include "core/drawing.h"
+
 namespace testsupport {
 
 struct Decoded {
@@ -17,6 +19,10 @@ struct Decoded {
 // Pads the picture with a white margin (the quiet zone is a setting and may
 // be smaller than a decoder wants), then decodes it.
 Decoded decode(const QImage& picture, ZXing::BarcodeFormat format, int margin = 20);
+
+// The zxing-cpp format that reads a symbology (Code 128 for all four
+// Code 128 variants).
+ZXing::BarcodeFormat zxingFormat(tarvel::Symbology symbology);
 
 // True when every pixel is pure black or pure white.
 bool onlyBlackAndWhite(const QImage& picture);
