@@ -47,7 +47,6 @@ std::map<long long, QString> completedLines(const QByteArray& out) {
 struct Generated {
     const char* symbology;
     Symbology kind;
-    ZXing::BarcodeFormat format;
     const char* alphabet;
     int minLength, maxLength;
 };
@@ -56,14 +55,14 @@ struct Generated {
 
 TEST(CliBatch, EveryLineOfEverySymbologyDecodesToItsCompletedText) {
     const Generated kinds[] = {
-        {"code39", Symbology::Code39, ZXing::BarcodeFormat::Code39, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%", 1, 12},
-        {"i25", Symbology::Interleaved2of5, ZXing::BarcodeFormat::ITF, "0123456789", 5, 15},
-        {"ean13", Symbology::EAN13, ZXing::BarcodeFormat::EAN13, "0123456789", 12, 13},
-        {"ean8", Symbology::EAN8, ZXing::BarcodeFormat::EAN8, "0123456789", 7, 8},
-        {"code128a", Symbology::Code128A, ZXing::BarcodeFormat::Code128, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ !#*", 1, 15},
-        {"code128b", Symbology::Code128B, ZXing::BarcodeFormat::Code128, "0123456789abcdefghijklmnopqrstuvwxyzABC ~{}", 1, 15},
-        {"code128c", Symbology::Code128C, ZXing::BarcodeFormat::Code128, "0123456789", 1, 20},
-        {"code128-gs1", Symbology::Code128GS1, ZXing::BarcodeFormat::Code128, "0123456789", 2, 16},
+        {"code39", Symbology::Code39, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%", 1, 12},
+        {"i25", Symbology::Interleaved2of5, "0123456789", 5, 15},
+        {"ean13", Symbology::EAN13, "0123456789", 12, 13},
+        {"ean8", Symbology::EAN8, "0123456789", 7, 8},
+        {"code128a", Symbology::Code128A, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ !#*", 1, 15},
+        {"code128b", Symbology::Code128B, "0123456789abcdefghijklmnopqrstuvwxyzABC ~{}", 1, 15},
+        {"code128c", Symbology::Code128C, "0123456789", 1, 20},
+        {"code128-gs1", Symbology::Code128GS1, "0123456789", 2, 16},
     };
     std::mt19937 random(13);
     for (const Generated& g : kinds) {
@@ -97,7 +96,7 @@ TEST(CliBatch, EveryLineOfEverySymbologyDecodesToItsCompletedText) {
             EXPECT_EQ(completed.at(number), expected) << data[i].toStdString();
             const QImage picture(dir.path() + QStringLiteral("/out/%1/Bar.bmp").arg(number, 6, 10, QLatin1Char('0')));
             ASSERT_FALSE(picture.isNull()) << number;
-            const auto decoded = testsupport::decode(picture, g.format);
+            const auto decoded = testsupport::decode(picture, testsupport::zxingFormat(g.kind));
             EXPECT_TRUE(decoded.valid) << data[i].toStdString();
             EXPECT_EQ(QString::fromStdString(decoded.text), expected);
         }

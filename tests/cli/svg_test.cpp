@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,19 +16,16 @@
 #include "render/painter.h"
 #include "tests/cli/cases.h"
 #include "tests/cli/cli_process.h"
+#include "tests/export/temporary_cwd.h"
 #include "tests/support/decode.h"
+#include "tests/support/rasterise.h"
 
 using namespace clitest;
 
 namespace {
 
 QImage rasterise(const QString& svgPath) {
-    const QString png = svgPath + QStringLiteral(".png");
-    const int status = QProcess::execute(QStringLiteral(RSVG_CONVERT),
-                                         {QStringLiteral("--zoom=1"), QStringLiteral("--format=png"),
-                                          QStringLiteral("--output"), png, svgPath});
-    if (status != 0) return {};
-    return QImage(png, "PNG").convertToFormat(QImage::Format_RGB32);
+    return testsupport::rasteriseSvg(testsupport::readFile(svgPath)).convertToFormat(QImage::Format_RGB32);
 }
 
 // Black where the renderer laid down more ink than paper.
