@@ -8,8 +8,10 @@
 #include <QTranslator>
 
 #include "app/main_window.h"
+#include "render/font_warm_up.h"
 
 int main(int argc, char** argv) {
+    tarvel::FontWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
     // The settings of "Speichern unter…" and "Drucken…" live in
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
     if (qtGerman.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtGerman);
+    fonts.wait();
     tarvel::MainWindow window;
     window.show();
     window.activateWindow();

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include <QWidget>
 
 #include "app/main_window.h"
+#include "render/font_warm_up.h"
 #include "bench/benchmarks.h"
 #include "bench/figures.h"
 
@@ -139,12 +141,18 @@ ChildResult startChild(const char* self, const char* which) {
 
 int runStartChild(int argc, char** argv, const char* which, int fd) {
     const Clock::time_point start = Clock::now();
+    // The main window starts as the program's main() does: fonts read ahead
+    // while Qt starts. The other kinds are plain Qt.
+    const bool mainWindow = std::strcmp(which, "window") == 0;
+    std::optional<tarvel::FontWarmUp> fonts;
+    if (mainWindow) fonts.emplace();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvel"));
     FirstPaint firstPaint(start, fd);
     app.installEventFilter(&firstPaint);
     std::unique_ptr<QWidget> window;
-    if (std::strcmp(which, "window") == 0) {
+    if (mainWindow) {
+        fonts->wait();
         window = std::make_unique<tarvel::MainWindow>();
     } else if (std::strcmp(which, "label") == 0) {
         // The least window that shows a text: it loads the fonts, as the

@@ -8,6 +8,7 @@
 
 #include "cli/command_line.h"
 #include "cli/run.h"
+#include "render/font_warm_up.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message) 
 }  // namespace
 
 int main(int argc, char** argv) {
+    tarvel::FontWarmUp fonts;
     qInstallMessageHandler(quietQt);
     // The painter needs a font database, which needs a platform; the
     // offscreen one works everywhere and measures text as the window does.
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
         std::fputs(text.constData(), parsed.exitCode == kExitOk ? stdout : stderr);
         return parsed.exitCode;
     }
+    fonts.wait();
     installInterruptHandler();
     return parsed.invocation->batchFile ? runBatch(*parsed.invocation) : runSingle(*parsed.invocation);
 }

@@ -13,17 +13,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QThread>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/batch_input.h"
-#include "cli/file_output.h"
 #include "core/text.h"
 #include "core/errors.h"
+#include "export/atomic_files.h"
 
 namespace tarvel::cli {
 
@@ -86,8 +84,9 @@ int runSingle(const Invocation& run) {
             return kExitOk;
         }
         if (!makeOutDirectory(run.outDirectory)) return kExitRefused;
-        writeFiles(run.outDirectory, files);
-        flushWritten(run.outDirectory);
+        const AtomicDirectory out(run.outDirectory);
+        out.write(files, Flush::ByCaller);
+        out.flush();
     } catch (const std::bad_alloc&) {
         say(QStringLiteral("Zu wenig Speicher für diese Zeichnung"));
         return kExitRefused;
@@ -111,18 +110,6 @@ struct LineResult {
 };
 
 QString lineDirectoryName(long long number) { return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')); }
-
-// The line's own directory below --out; refused when something other than
-// a directory of our own (a link, a file) already stands at its name, so
-// that nothing can be led outside --out.
-bool makeLineDirectory(const QString& path, QString* problem) {
-    const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0777) == 0) return true;
-    struct stat st;
-    if (errno == EEXIST && ::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
-    *problem = QStringLiteral("Verzeichnis %1 kann nicht angelegt werden (es steht dort schon etwas anderes)").arg(path);
-    return false;
-}
 
 class Progress {
 public:
@@ -217,6 +204,9 @@ int runBatch(const Invocation& run) {
         }
     }
     if (!makeOutDirectory(run.outDirectory)) return kExitRefused;
+    // Held open for the whole batch: every file lands below it, whatever
+    // happens to its path meanwhile.
+    const AtomicDirectory out(run.outDirectory);
 
     const MetafileReference metafile = reference();
     std::atomic<std::size_t> next{0};
@@ -243,15 +233,21 @@ int runBatch(const Invocation& run) {
                     } else {
                         result.completed = QByteArray::fromStdString(toUtf8(outcome.data));
                         status = LineStatus::Failed;
-                        QString directory = run.outDirectory;
-                        QString stem = stems[i];
-                        if (!run.name) {
-                            directory += u'/' + lineDirectoryName(line.number);
-                            stem = kWindowStem;
-                        }
-                        if (run.name || makeLineDirectory(directory, &result.message)) {
-                            writeFiles(directory, makeFiles(*outcome.symbol, {run.formats, stem, metafile}));
+                        const std::vector<ExportFile> files =
+                            makeFiles(*outcome.symbol, {run.formats, run.name ? stems[i] : kWindowStem, metafile});
+                        if (run.name) {
+                            out.write(files, Flush::ByCaller);
                             status = LineStatus::Written;
+                        } else if (const AtomicDirectory lineDirectory = out.subdirectory(lineDirectoryName(line.number));
+                                   lineDirectory.isOpen()) {
+                            lineDirectory.write(files, Flush::ByCaller);
+                            status = LineStatus::Written;
+                        } else {
+                            // Something other than a directory (a link, a
+                            // file) stands at the line's name: nothing is
+                            // led outside --out.
+                            result.message = QStringLiteral("Verzeichnis %1 kann nicht angelegt werden (es steht dort schon etwas anderes)")
+                                                 .arg(lineDirectory.path());
                         }
                     }
                 } catch (const std::bad_alloc&) {
@@ -322,7 +318,7 @@ int runBatch(const Invocation& run) {
 
     bool flushed = true;
     try {
-        flushWritten(run.outDirectory);
+        out.flush();
     } catch (const std::runtime_error& e) {
         say(QString::fromUtf8(e.what()));
         flushed = false;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 
@@ -32,25 +33,20 @@ public:
     ~Descriptor() {
         if (fd_ >= 0) ::close(fd_);
     }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
     // Closes now and says whether the close succeeded: a file system may
     // report a failed write only here.
     bool close() {
-        const int fd = fd_;
-        fd_ = -1;
+        const int fd = std::exchange(fd_, -1);
         return ::close(fd) == 0;
     }
 
 private:
     int fd_;
 };
-
-Descriptor openDirectory(const QString& directory) {
-    const QByteArray path = QFile::encodeName(directory.isEmpty() ? QStringLiteral(".") : directory);
-    return Descriptor(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-}
 
 bool writeAll(int fd, const QByteArray& bytes) {
     const char* next = bytes.constData();
@@ -68,48 +64,123 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// The temporary files of one call, removed again unless renamed.
-class TemporaryFiles {
+QByteArray temporaryName() {
+    return ".tarvel-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+}
+
+// Files without a name (O_TMPFILE) are tried once per process; a file
+// system or kernel without them is remembered and not asked again.
+std::atomic<bool> unnamedFilesWork{true};
+
+// The files of one call on their way in, each either an open file without
+// a name yet or a named temporary file. Whatever is not given its final
+// name is removed again at the end.
+class StagedFiles {
 public:
-    // Room for every name up front, so that a created file is always
+    // Room for every file up front, so that a created file is always
     // remembered for removal.
-    TemporaryFiles(int directory, std::size_t count) : directory_(directory) { names_.reserve(count); }
-    ~TemporaryFiles() {
-        for (const QByteArray& name : names_)
-            if (!name.isEmpty()) ::unlinkat(directory_, name.constData(), 0);
+    StagedFiles(int directory, std::size_t count) : directory_(directory) { staged_.reserve(count); }
+    ~StagedFiles() {
+        for (const Staged& file : staged_)
+            if (!file.temporaryName.isEmpty()) ::unlinkat(directory_, file.temporaryName.constData(), 0);
     }
-    TemporaryFiles(const TemporaryFiles&) = delete;
-    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
 
-    // Creates a new temporary file with the bytes; false when any step fails
-    // (the partial file is then removed at the end like the others).
-    bool add(const QByteArray& bytes) {
-        int created = -1;
-        QByteArray name;
-        for (int attempt = 0; attempt < 100 && created < 0; ++attempt) {
-            name = ".tarvel-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
-            // Exclusive: never an existing file or a link planted at the
-            // name. 0666 less the umask, as any new file of the user's.
-            created = ::openat(directory_, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (created < 0 && errno != EEXIST) return false;
+    // A new named temporary file with the bytes, written and closed; false
+    // when any step fails (the partial file is removed at the end).
+    bool addNamed(const QByteArray& bytes) {
+        staged_.emplace_back();
+        return writeNamed(staged_.back(), bytes);
+    }
+
+    // The bytes in an open file without a name: a batch, which flushes at
+    // its very end, makes one directory entry per file this way instead of
+    // a temporary one and its rename. Falls back to a named temporary file
+    // wherever such files are not to be had.
+    bool addUnnamed(const QByteArray& bytes) {
+        if (unnamedFilesWork.load(std::memory_order_relaxed)) {
+            // 0666 less the umask, as any new file of the user's.
+            const int fd = ::openat(directory_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                staged_.push_back({Descriptor(fd), {}});
+                return writeAll(fd, bytes);
+            }
+            if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) unnamedFilesWork = false;
         }
-        if (created < 0) return false;
-        Descriptor fd(created);
-        names_.push_back(name);
-        return writeAll(fd.get(), bytes) && fd.close();
+        return addNamed(bytes);
     }
 
-    // Renames the i-th temporary file over the name; a link at the name is
-    // replaced as an entry, not followed.
-    bool rename(std::size_t i, const QByteArray& name) {
-        if (::renameat(directory_, names_[i].constData(), directory_, name.constData()) != 0) return false;
-        names_[i].clear();
+    // Gives the i-th file its final name. A link or a file standing at the
+    // name is replaced as an entry, never followed.
+    bool commit(std::size_t i, const QByteArray& name, const QByteArray& bytes) {
+        Staged& file = staged_[i];
+        if (file.unnamed.get() >= 0) {
+            // Most names of a batch are new: linking the file makes its one
+            // entry. A name that is taken gets the file through a temporary
+            // name and a rename, like a named file.
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.unnamed.get());
+            if (::linkat(AT_FDCWD, self.constData(), directory_, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+                if (file.unnamed.close()) return true;
+                ::unlinkat(directory_, name.constData(), 0);
+                return false;
+            }
+            const bool taken = errno == EEXIST;
+            if (taken && linkUnderTemporaryName(file, self)) {
+                if (!file.unnamed.close()) return false;
+            } else {
+                // No way to name it (no /proc, say): the bytes once more,
+                // the usual way.
+                file.unnamed.close();
+                if (!writeNamed(file, bytes)) return false;
+            }
+        }
+        if (::renameat(directory_, file.temporaryName.constData(), directory_, name.constData()) != 0) return false;
+        file.temporaryName.clear();
         return true;
     }
 
 private:
+    struct Staged {
+        Descriptor unnamed;
+        QByteArray temporaryName;
+    };
+
+    bool writeNamed(Staged& file, const QByteArray& bytes) {
+        int created = -1;
+        for (int attempt = 0; attempt < 100 && created < 0; ++attempt) {
+            file.temporaryName = temporaryName();
+            // Exclusive: never an existing file or a link planted at the
+            // name. 0666 less the umask, as any new file of the user's.
+            created = ::openat(directory_, file.temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (created < 0 && errno != EEXIST) {
+                file.temporaryName.clear();
+                return false;
+            }
+        }
+        if (created < 0) {
+            file.temporaryName.clear();
+            return false;
+        }
+        Descriptor fd(created);
+        return writeAll(fd.get(), bytes) && fd.close();
+    }
+
+    // Links the unnamed file under a fresh temporary name.
+    bool linkUnderTemporaryName(Staged& file, const QByteArray& self) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray name = temporaryName();
+            if (::linkat(AT_FDCWD, self.constData(), directory_, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+                file.temporaryName = name;
+                return true;
+            }
+            if (errno != EEXIST) return false;
+        }
+        return false;
+    }
+
     int directory_;
-    std::vector<QByteArray> names_;
+    std::vector<Staged> staged_;
 };
 
 // fsync of a directory is refused by some file systems that need none.
@@ -117,32 +188,75 @@ bool flushDirectory(int directory) {
     return ::fsync(directory) == 0 || errno == EINVAL || errno == EROFS;
 }
 
+int openDirectory(const QString& path) {
+    const QByteArray native = QFile::encodeName(path.isEmpty() ? QStringLiteral(".") : path);
+    return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 }  // namespace
 
-void writeFilesAtomically(const QString& directory, const std::vector<ExportFile>& files, Flush flush) {
+AtomicDirectory::AtomicDirectory(const QString& path) : path_(path), fd_(openDirectory(path)) {}
+
+AtomicDirectory::~AtomicDirectory() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+AtomicDirectory::AtomicDirectory(AtomicDirectory&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {}
+
+AtomicDirectory& AtomicDirectory::operator=(AtomicDirectory&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        path_ = std::move(other.path_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+AtomicDirectory AtomicDirectory::subdirectory(const QString& name) const {
+    const QString path = path_ + u'/' + name;
+    if (fd_ < 0 || !isPlainName(name)) return AtomicDirectory(path, -1);
+    const QByteArray native = QFile::encodeName(name);
+    if (::mkdirat(fd_, native.constData(), 0777) != 0 && errno != EEXIST) return AtomicDirectory(path, -1);
+    // O_NOFOLLOW: a link standing at the name is refused, not entered.
+    return AtomicDirectory(path, ::openat(fd_, native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+void AtomicDirectory::write(const std::vector<ExportFile>& files, Flush flush) const {
     if (files.empty()) return;
     for (const ExportFile& file : files)
         if (!isPlainName(file.name)) cannotCreate(file.name);
-    const Descriptor dir = openDirectory(directory);
-    if (dir.get() < 0) cannotCreate(files.front().name);
+    if (fd_ < 0) cannotCreate(files.front().name);
 
-    TemporaryFiles temporaries(dir.get(), files.size());
-    for (const ExportFile& file : files)
-        if (!temporaries.add(file.bytes)) cannotCreate(file.name);
+    StagedFiles staged(fd_, files.size());
+    for (const ExportFile& file : files) {
+        // A single export flushes its data before any name points at it,
+        // which needs named temporary files; a batch flushes at its end.
+        const bool ok = flush == Flush::PerCall ? staged.addNamed(file.bytes) : staged.addUnnamed(file.bytes);
+        if (!ok) cannotCreate(file.name);
+    }
     // One flush brings all the files' data to the disk before any name
     // points at them; which file it failed for is unknown, so the first
     // one is named.
-    if (flush == Flush::PerCall && ::syncfs(dir.get()) != 0) cannotCreate(files.front().name);
+    if (flush == Flush::PerCall && ::syncfs(fd_) != 0) cannotCreate(files.front().name);
     for (std::size_t i = 0; i < files.size(); ++i)
-        if (!temporaries.rename(i, QFile::encodeName(files[i].name))) cannotCreate(files[i].name);
-    if (flush == Flush::PerCall && !flushDirectory(dir.get())) cannotCreate(files.back().name);
+        if (!staged.commit(i, QFile::encodeName(files[i].name), files[i].bytes)) cannotCreate(files[i].name);
+    if (flush == Flush::PerCall && !flushDirectory(fd_)) cannotCreate(files.back().name);
 }
 
-void flushFileSystem(const QString& directory) {
-    const Descriptor dir = openDirectory(directory);
-    if (dir.get() < 0 || ::syncfs(dir.get()) != 0 || !flushDirectory(dir.get()))
-        throw ConvertError("Verzeichnis " + directory.toStdString() +
-                           " kann nicht auf den Datenträger geschrieben werden");
+void AtomicDirectory::flush() const {
+    if (fd_ < 0 || ::syncfs(fd_) != 0 || !flushDirectory(fd_))
+        throw ConvertError("Verzeichnis " + path_.toStdString() + " kann nicht auf den Datenträger geschrieben werden");
 }
+
+void writeFilesAtomically(const QString& directory, const std::vector<ExportFile>& files, Flush flush) {
+    // Names are checked before the directory is opened, so that a bad name
+    // is reported as such even where the directory is missing.
+    for (const ExportFile& file : files)
+        if (!isPlainName(file.name)) cannotCreate(file.name);
+    AtomicDirectory(directory).write(files, flush);
+}
+
+void flushFileSystem(const QString& directory) { AtomicDirectory(directory).flush(); }
 
 }  // namespace tarvel

@@ -11,6 +11,7 @@
 // folder stands at the name, say), the files before it are already in
 // place, that file and the later ones keep their old versions.
 
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -26,6 +27,45 @@ struct ExportFile {
 enum class Flush {
     PerCall,   // one flush of the file system before the renames, one of the directory after
     ByCaller,  // none here: a caller writing many directories calls flushFileSystem at the end
+};
+
+// A directory held open while files are written into it: every name is
+// resolved against the open directory, so files never land elsewhere when
+// its path is renamed or replaced by a link meanwhile, and a batch opens it
+// once rather than once per file. Movable, not copyable.
+class AtomicDirectory {
+public:
+    // Opens the directory ("." is the current directory). A directory that
+    // cannot be opened is reported by the first write() or flush().
+    explicit AtomicDirectory(const QString& path);
+    ~AtomicDirectory();
+    AtomicDirectory(AtomicDirectory&& other) noexcept;
+    AtomicDirectory& operator=(AtomicDirectory&& other) noexcept;
+    AtomicDirectory(const AtomicDirectory&) = delete;
+    AtomicDirectory& operator=(const AtomicDirectory&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    const QString& path() const { return path_; }
+
+    // Makes the subdirectory when it is missing and opens it. A file or a
+    // link standing at the name is not followed: the result is then not
+    // open.
+    AtomicDirectory subdirectory(const QString& name) const;
+
+    // Writes the files in their order. Throws ConvertError
+    // "Datei <name> kann nicht erstellt werden" naming the file that failed.
+    // Safe to call from several threads at once.
+    void write(const std::vector<ExportFile>& files, Flush flush = Flush::PerCall) const;
+
+    // Brings everything written on the directory's file system, and the
+    // directory's own entries, to the disk. Throws ConvertError
+    // "Verzeichnis <path> kann nicht auf den Datenträger geschrieben werden".
+    void flush() const;
+
+private:
+    AtomicDirectory(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
+    QString path_;
+    int fd_ = -1;
 };
 
 // Writes the files into the directory ("." is the current directory), in

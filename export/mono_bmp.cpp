@@ -49,9 +49,19 @@ QImage toMonochrome(const QImage& picture) {
     const int fullBytes = width / 8;
     const int restBits = width % 8;
     const auto rowBytes = static_cast<size_t>(mono.bytesPerLine());
+    const auto rgbRowBytes = static_cast<size_t>(width) * sizeof(QRgb);
+    uchar* monoBits = mono.bits();
+    const uchar* previousSrc = nullptr;
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uchar* dst = mono.scanLine(y);
+        uchar* dst = monoBits + static_cast<size_t>(y) * rowBytes;
+        // The rows of a bar repeat the row above: comparing is cheaper than
+        // converting again.
+        if (previousSrc && std::memcmp(previousSrc, src, rgbRowBytes) == 0) {
+            std::memcpy(dst, dst - rowBytes, rowBytes);
+            continue;
+        }
+        previousSrc = reinterpret_cast<const uchar*>(src);
         // Eight pixels make one byte, leftmost in the highest bit.
         for (int i = 0; i < fullBytes; ++i, src += 8) {
             uint byte = 0;

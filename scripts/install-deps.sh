@@ -12,7 +12,7 @@ packages=(
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libzint-dev  # benchmarks only: the peer they measure against
-  fonts-liberation2 fontconfig
+  fonts-liberation2 fontconfig libfontconfig-dev
   libzxing-dev
   emf2svg librsvg2-bin   # tests only: independent readers of the EMF and SVG files
   zint                   # bench only: the peer of `make bench-batch`

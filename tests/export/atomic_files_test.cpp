@@ -287,3 +287,84 @@ TEST_F(ExportFault, NewFilesFollowTheUmaskAndABatchFlushesOnce) {
     flushFileSystem(directory);
     EXPECT_EQ(entries(directory), QStringList{"Bar.bmp"});
 }
+
+// A batch's writes (no flush per call, files without a name until they are
+// complete) keep the same rules: a planted link is replaced, not followed;
+// a write cut short or a full file system leaves the old files whole and
+// no file behind; a link standing at a subdirectory's name is not entered.
+TEST_F(ExportFault, BatchWritesKeepTheSameRules) {
+    ASSERT_TRUE(QDir(base.path()).mkdir("anderswo"));
+    const QString target = base.path() + "/anderswo/wichtig";
+    writeFile(target, "wichtige Daten");
+    const AtomicDirectory out(directory);
+    ASSERT_TRUE(out.isOpen());
+    const std::vector<ExportFile> files = {{QStringLiteral("Bar.bmp"), "neu bmp"}, {QStringLiteral("Neu.png"), "neu png"}};
+
+    for (const QString& pointsAt : {target, base.path() + "/anderswo/neu"}) {
+        SCOPED_TRACE(pointsAt.toStdString());
+        QFile::remove(directory + "/Bar.bmp");
+        QFile::remove(directory + "/Neu.png");
+        ASSERT_TRUE(QFile::link(pointsAt, directory + "/Bar.bmp"));
+        out.write(files, Flush::ByCaller);
+        EXPECT_FALSE(QFileInfo(directory + "/Bar.bmp").isSymLink());
+        EXPECT_EQ(readFile(directory + "/Bar.bmp"), "neu bmp");
+        EXPECT_EQ(readFile(directory + "/Neu.png"), "neu png");
+        EXPECT_EQ(readFile(target), "wichtige Daten");
+        EXPECT_EQ(entries(base.path() + "/anderswo"), QStringList{"wichtig"});
+        EXPECT_EQ(entries(directory), (QStringList{"Bar.bmp", "Neu.png"}));
+    }
+
+    const auto expectOldFilesKept = [&](const AtomicDirectory& into, const QString& failing,
+                                        const QStringList& others) {
+        try {
+            into.write({{QStringLiteral("Bar.bmp"), QByteArray(3 * kPage, 'b')},
+                       {QStringLiteral("Bar.jpeg"), QByteArray(4 * kPage, 'j')}},
+                      Flush::ByCaller);
+            ADD_FAILURE() << "written";
+        } catch (const ConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "Datei " + failing.toStdString() + " kann nicht erstellt werden");
+        }
+        QStringList expected = others;
+        for (const auto& [name, bytes] : old) {
+            expected << name;
+            EXPECT_EQ(readFile(directory + "/" + name), bytes) << name.toStdString();
+        }
+        expected.sort();
+        EXPECT_EQ(entries(directory), expected);
+    };
+    QFile::remove(directory + "/Bar.bmp");
+    QFile::remove(directory + "/Neu.png");
+    plantOldFiles();
+    {
+        const FileSizeLimit cut(3 * kPage - 1);
+        expectOldFilesKept(out, "Bar.bmp", {});
+    }
+    {
+        const FileSizeLimit cut(3 * kPage);
+        out.write({{QStringLiteral("Bar.bmp"), QByteArray(3 * kPage, 'b')}}, Flush::ByCaller);
+        EXPECT_EQ(readFile(directory + "/Bar.bmp"), QByteArray(3 * kPage, 'b'));
+        old["Bar.bmp"] = QByteArray(3 * kPage, 'b');
+        expectOldFilesKept(out, "Bar.jpeg", {});
+    }
+
+    // A link to a directory outside, standing where a line's directory goes.
+    ASSERT_TRUE(QFile::link(base.path() + "/anderswo", directory + "/000001"));
+    const AtomicDirectory line = out.subdirectory(QStringLiteral("000001"));
+    EXPECT_FALSE(line.isOpen());
+    EXPECT_EQ(line.path(), directory + "/000001");
+    const AtomicDirectory fresh = out.subdirectory(QStringLiteral("000002"));
+    ASSERT_TRUE(fresh.isOpen());
+    fresh.write({{QStringLiteral("Bar.bmp"), "zeile 2"}}, Flush::ByCaller);
+    EXPECT_EQ(readFile(directory + "/000002/Bar.bmp"), "zeile 2");
+    EXPECT_FALSE(out.subdirectory(QStringLiteral("../anderswo")).isOpen());
+    EXPECT_EQ(entries(base.path() + "/anderswo"), QStringList{"wichtig"});
+    out.flush();
+
+    const SmallFileSystem fs(directory, 64);
+    if (!fs.error().empty()) GTEST_SKIP() << fs.error();
+    old.clear();
+    plantOldFiles();
+    leaveRoom(directory, 4);
+    // Opened anew: the one opened above is the directory under the mount.
+    expectOldFilesKept(AtomicDirectory(directory), "Bar.jpeg", {"Füller"});
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Reading the system's font configuration (some fifty XML files and the font
+// caches) is the largest single step of a start: several milliseconds before
+// the first text can be measured. A FontWarmUp made first thing in main()
+// does that reading on a thread of its own while Qt loads its platform
+// plugin; Qt then finds the configuration ready. Call wait() once the
+// application object exists and before the first widget or picture is made.
+
+#include <thread>
+
+namespace tarvel {
+
+class FontWarmUp {
+public:
+    FontWarmUp();
+    ~FontWarmUp();
+    FontWarmUp(const FontWarmUp&) = delete;
+    FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+    // Returns once the configuration is loaded; later calls return at once.
+    void wait();
+
+private:
+    std::thread thread_;
+};
+
+}  // namespace tarvel
