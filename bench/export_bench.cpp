@@ -77,10 +77,11 @@ const QImage& defaultPicture() {
     return picture;
 }
 
-// The export as the window runs it, without the clipboard.
-void exportInto(const std::string& directory) {
+// The export as the window runs it, without the clipboard; without the
+// flushes, it is the part that does not wait for the disk.
+void exportInto(const std::string& directory, tarvel::Flush flush = tarvel::Flush::PerCall) {
     const auto files = tarvel::exportFiles(defaultPicture(), tarvel::metafileReferenceAt96Dpi(1920, 1080));
-    tarvel::writeFilesAtomically(QString::fromStdString(directory), files);
+    tarvel::writeFilesAtomically(QString::fromStdString(directory), files, flush);
 }
 
 // libzint drawing the same data with its text and writing one BMP.
@@ -140,6 +141,31 @@ void exportOverExisting(benchmark::State& state) {
                 {"libzint one BMP over an existing one", [&] { zintBmpInto(dir.file(kPeerFile)); }, {}});
 }
 
+// The two parts of the figure above: the export without its flushes, and
+// the two flushes alone (the file system's, then the directory's) with
+// nothing left to write.
+void exportOverExistingNoFlush(benchmark::State& state) {
+    const ScratchDirectory dir(ext4Parent());
+    const std::string where = fileSystemName(dir.fileSystemType());
+    exportInto(dir.path());
+    zintBmpInto(dir.file(kPeerFile));
+    measurePair(state, {"  davon ohne die Flushes, " + where, ReferenceKind::Peer, 0,
+                        "the files written and renamed over the old ones, nothing flushed"},
+                {"five files, no flush", [&] { exportInto(dir.path(), tarvel::Flush::ByCaller); }, {}},
+                {"libzint one BMP over an existing one", [&] { zintBmpInto(dir.file(kPeerFile)); }, {}});
+}
+
+void flushesAlone(benchmark::State& state) {
+    const ScratchDirectory dir(ext4Parent());
+    const std::string where = fileSystemName(dir.fileSystemType());
+    exportInto(dir.path());
+    zintBmpInto(dir.file(kPeerFile));
+    measurePair(state, {"  davon die beiden Flushes allein, " + where, ReferenceKind::Peer, 0,
+                        "syncfs and fsync of the directory with nothing new to write"},
+                {"syncfs + fsync(dir)", [&] { tarvel::flushFileSystem(QString::fromStdString(dir.path())); }, {}},
+                {"libzint one BMP over an existing one", [&] { zintBmpInto(dir.file(kPeerFile)); }, {}});
+}
+
 void exportIntoEmpty(benchmark::State& state) {
     const ScratchDirectory dir(ext4Parent());
     const std::string where = fileSystemName(dir.fileSystemType());
@@ -155,9 +181,13 @@ void registerExportBenchmarks(bool smoke) {
     benchmark::RegisterBenchmark("export/jpeg floor", jpegAgainstFloor);
     // A flush takes milliseconds: give the disk figures enough rounds.
     auto* over = benchmark::RegisterBenchmark("export/ext4 over existing", exportOverExisting);
+    auto* noFlush = benchmark::RegisterBenchmark("export/ext4 over existing, no flush", exportOverExistingNoFlush);
+    auto* flushes = benchmark::RegisterBenchmark("export/ext4 flushes alone", flushesAlone);
     auto* empty = benchmark::RegisterBenchmark("export/ext4 empty directory", exportIntoEmpty);
     if (!smoke) {
         over->MinTime(2.0);
+        noFlush->MinTime(2.0);
+        flushes->MinTime(2.0);
         empty->MinTime(2.0);
     }
 }

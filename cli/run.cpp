@@ -310,6 +310,9 @@ int runBatch(const Invocation& run) {
             break;
         }
         progress.show(static_cast<long long>(printed));
+        // The disk takes what is written so far while the workers go on,
+        // so that the one flush at the end has little left to wait for.
+        if (printed < total) out.flushAhead();
     }
     for (std::thread& w : workers) w.join();
     printReady();

@@ -119,14 +119,13 @@ public:
             // Most names of a batch are new: linking the file makes its one
             // entry. A name that is taken gets the file through a temporary
             // name and a rename, like a named file.
-            const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.unnamed.get());
-            if (::linkat(AT_FDCWD, self.constData(), directory_, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            if (linkUnnamed(file, name.constData())) {
                 if (file.unnamed.close()) return true;
                 ::unlinkat(directory_, name.constData(), 0);
                 return false;
             }
             const bool taken = errno == EEXIST;
-            if (taken && linkUnderTemporaryName(file, self)) {
+            if (taken && linkUnderTemporaryName(file)) {
                 if (!file.unnamed.close()) return false;
             } else {
                 // No way to name it (no /proc, say): the bytes once more,
@@ -166,11 +165,26 @@ private:
         return writeAll(fd.get(), bytes) && fd.close();
     }
 
+    // Gives the unnamed file a name; errno tells why not. The descriptor
+    // itself serves where the kernel allows it (it asks for a capability
+    // that only some users have); otherwise its link in /proc does.
+    bool linkUnnamed(const Staged& file, const char* name) const {
+        static std::atomic<bool> descriptorWorks{true};
+        const int fd = file.unnamed.get();
+        if (descriptorWorks.load(std::memory_order_relaxed)) {
+            if (::linkat(fd, "", directory_, name, AT_EMPTY_PATH) == 0) return true;
+            if (errno != ENOENT && errno != EPERM) return false;
+            descriptorWorks = false;
+        }
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        return ::linkat(AT_FDCWD, self.constData(), directory_, name, AT_SYMLINK_FOLLOW) == 0;
+    }
+
     // Links the unnamed file under a fresh temporary name.
-    bool linkUnderTemporaryName(Staged& file, const QByteArray& self) {
+    bool linkUnderTemporaryName(Staged& file) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray name = temporaryName();
-            if (::linkat(AT_FDCWD, self.constData(), directory_, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            if (linkUnnamed(file, name.constData())) {
                 file.temporaryName = name;
                 return true;
             }
@@ -247,6 +261,10 @@ void AtomicDirectory::write(const std::vector<ExportFile>& files, Flush flush) c
 void AtomicDirectory::flush() const {
     if (fd_ < 0 || ::syncfs(fd_) != 0 || !flushDirectory(fd_))
         throw ConvertError("Verzeichnis " + path_.toStdString() + " kann nicht auf den Datenträger geschrieben werden");
+}
+
+void AtomicDirectory::flushAhead() const {
+    if (fd_ >= 0) ::syncfs(fd_);
 }
 
 void writeFilesAtomically(const QString& directory, const std::vector<ExportFile>& files, Flush flush) {

@@ -62,6 +62,11 @@ public:
     // "Verzeichnis <path> kann nicht auf den Datenträger geschrieben werden".
     void flush() const;
 
+    // Starts bringing what is written so far to the disk while more is
+    // written, so that the flush at the end has less to wait for. Only
+    // flush() says whether the data arrived.
+    void flushAhead() const;
+
 private:
     AtomicDirectory(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
     QString path_;
