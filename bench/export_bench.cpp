@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,39 +132,36 @@ std::string ext4Parent() {
     return env && *env ? env : "/var/tmp";
 }
 
-void exportOverExisting(benchmark::State& state) {
+// Something of ours against libzint rewriting its one BMP, in an ext4
+// directory that already holds the previous export and libzint's file.
+void againstZintOverExisting(benchmark::State& state, const std::string& label, double target, const char* note,
+                             const char* ours, const std::function<void(const std::string&)>& run) {
     const ScratchDirectory dir(ext4Parent());
-    const std::string where = fileSystemName(dir.fileSystemType());
     exportInto(dir.path());
     zintBmpInto(dir.file(kPeerFile));
-    measurePair(state, {"Export über vorhandene Dateien, " + where, ReferenceKind::Peer, 3.0, ""},
-                {"five files", [&] { exportInto(dir.path()); }, {}},
+    measurePair(state, {label + fileSystemName(dir.fileSystemType()), ReferenceKind::Peer, target, note},
+                {ours, [&] { run(dir.path()); }, {}},
                 {"libzint one BMP over an existing one", [&] { zintBmpInto(dir.file(kPeerFile)); }, {}});
+}
+
+void exportOverExisting(benchmark::State& state) {
+    againstZintOverExisting(state, "Export über vorhandene Dateien, ", 3.0, "", "five files",
+                            [](const std::string& dir) { exportInto(dir); });
 }
 
 // The two parts of the figure above: the export without its flushes, and
 // the two flushes alone (the file system's, then the directory's) with
 // nothing left to write.
 void exportOverExistingNoFlush(benchmark::State& state) {
-    const ScratchDirectory dir(ext4Parent());
-    const std::string where = fileSystemName(dir.fileSystemType());
-    exportInto(dir.path());
-    zintBmpInto(dir.file(kPeerFile));
-    measurePair(state, {"  davon ohne die Flushes, " + where, ReferenceKind::Peer, 0,
-                        "the files written and renamed over the old ones, nothing flushed"},
-                {"five files, no flush", [&] { exportInto(dir.path(), tarvel::Flush::ByCaller); }, {}},
-                {"libzint one BMP over an existing one", [&] { zintBmpInto(dir.file(kPeerFile)); }, {}});
+    againstZintOverExisting(state, "  davon ohne die Flushes, ", 0,
+                            "the files written and renamed over the old ones, nothing flushed", "five files, no flush",
+                            [](const std::string& dir) { exportInto(dir, tarvel::Flush::ByCaller); });
 }
 
 void flushesAlone(benchmark::State& state) {
-    const ScratchDirectory dir(ext4Parent());
-    const std::string where = fileSystemName(dir.fileSystemType());
-    exportInto(dir.path());
-    zintBmpInto(dir.file(kPeerFile));
-    measurePair(state, {"  davon die beiden Flushes allein, " + where, ReferenceKind::Peer, 0,
-                        "syncfs and fsync of the directory with nothing new to write"},
-                {"syncfs + fsync(dir)", [&] { tarvel::flushFileSystem(QString::fromStdString(dir.path())); }, {}},
-                {"libzint one BMP over an existing one", [&] { zintBmpInto(dir.file(kPeerFile)); }, {}});
+    againstZintOverExisting(state, "  davon die beiden Flushes allein, ", 0,
+                            "syncfs and fsync of the directory with nothing new to write", "syncfs + fsync(dir)",
+                            [](const std::string& dir) { tarvel::flushFileSystem(QString::fromStdString(dir)); });
 }
 
 void exportIntoEmpty(benchmark::State& state) {

@@ -146,6 +146,18 @@ protected:
         }
     }
 
+    // Every old file is still whole and nothing but them and `others` is
+    // in the directory: no temporary file is left.
+    void expectOnlyOldFiles(const QStringList& others) {
+        QStringList expected = others;
+        for (const auto& [name, bytes] : old) {
+            expected << name;
+            EXPECT_EQ(readFile(directory + "/" + name), bytes) << name.toStdString();
+        }
+        expected.sort();
+        EXPECT_EQ(entries(directory), expected);
+    }
+
     // The window's export into the directory fails naming `failing`; every
     // old file is still whole, nothing else is there, the clipboard is as it was.
     void expectFailedExportKeepsEverything(const QString& failing, const QStringList& others = {}) {
@@ -156,13 +168,7 @@ protected:
         } catch (const ConvertError& e) {
             EXPECT_EQ(std::string(e.what()), "Datei " + failing.toStdString() + " kann nicht erstellt werden");
         }
-        QStringList expected = others;
-        for (const auto& [name, bytes] : old) {
-            expected << name;
-            EXPECT_EQ(readFile(directory + "/" + name), bytes) << name.toStdString();
-        }
-        expected.sort();
-        EXPECT_EQ(entries(directory), expected);  // no temporary file left
+        expectOnlyOldFiles(others);
         const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
         EXPECT_TRUE(clip && clip->text() == QStringLiteral("vorher") && !clip->hasImage());
     }
@@ -324,13 +330,7 @@ TEST_F(ExportFault, BatchWritesKeepTheSameRules) {
         } catch (const ConvertError& e) {
             EXPECT_EQ(std::string(e.what()), "Datei " + failing.toStdString() + " kann nicht erstellt werden");
         }
-        QStringList expected = others;
-        for (const auto& [name, bytes] : old) {
-            expected << name;
-            EXPECT_EQ(readFile(directory + "/" + name), bytes) << name.toStdString();
-        }
-        expected.sort();
-        EXPECT_EQ(entries(directory), expected);
+        expectOnlyOldFiles(others);
     };
     QFile::remove(directory + "/Bar.bmp");
     QFile::remove(directory + "/Neu.png");
