@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
     // offscreen one works everywhere and measures text as the window does.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // Before anything can end the program: Qt releases the font
+    // configuration when the application object goes.
+    fonts.wait();
     QGuiApplication::setApplicationName(QStringLiteral("tarvel-cli"));
 
     using namespace tarvel::cli;
@@ -36,7 +39,6 @@ int main(int argc, char** argv) {
         std::fputs(text.constData(), parsed.exitCode == kExitOk ? stdout : stderr);
         return parsed.exitCode;
     }
-    fonts.wait();
     installInterruptHandler();
     return parsed.invocation->batchFile ? runBatch(*parsed.invocation) : runSingle(*parsed.invocation);
 }

@@ -3,8 +3,10 @@
 // caches) is the largest single step of a start: several milliseconds before
 // the first text can be measured. A FontWarmUp made first thing in main()
 // does that reading on a thread of its own while Qt loads its platform
-// plugin; Qt then finds the configuration ready. Call wait() once the
-// application object exists and before the first widget or picture is made.
+// plugin; Qt then finds the configuration ready. Call wait() as soon as the
+// application object exists: before the first widget or picture is made,
+// and before anything can end the program, since Qt releases the font
+// configuration when the application object goes.
 
 #include <thread>
 
