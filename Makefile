@@ -48,8 +48,8 @@ bench: deps $(BENCH_DIR)/build.ninja
 
 # tarvel-cli's batch mode against zint's, side by side
 bench-batch: deps $(BENCH_DIR)/build.ninja
-	cmake --build $(BENCH_DIR) --target tarvel-cli
-	bash bench/batch_vs_zint.sh $(BENCH_DIR)/tarvel-cli
+	cmake --build $(BENCH_DIR) --target tarvel-cli tarvel_batch_floor
+	bash bench/batch_vs_zint.sh $(BENCH_DIR)/tarvel-cli $(BENCH_DIR)/tarvel_batch_floor
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
