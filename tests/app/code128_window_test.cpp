@@ -162,9 +162,7 @@ TEST_F(WindowTest, Code128BarHeightThatIsNoIntegerShowsTheErrorBox) {
     type(window->dataEdit, "123");
     type(window->barHeightEdit, "5O");
     check(window->code128CButton);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, ShownMessage::Error);
-    EXPECT_EQ(shown[0].text, QString::fromUtf8("'5O' ist kein g\u00FCltiger Integerwert."));
+    ASSERT_TRUE(onlyMessage(ShownMessage::Error, testsupport::notAnIntegerBox("5O")));
     EXPECT_EQ(picture(), before);
     // The preparation before reading the bar height has taken effect.
     EXPECT_EQ(window->dataEdit->text(), "1230");

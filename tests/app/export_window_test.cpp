@@ -58,9 +58,7 @@ TEST_F(ExportWindow, ButtonWritesTheFilesAndFillsTheClipboard) {
 TEST_F(ExportWindow, AFileThatCannotBeCreatedShowsTheErrorBox) {
     ASSERT_TRUE(QDir().mkdir(QStringLiteral("Bar.bmp")));
     click(window->exportButton);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, ShownMessage::Error);
-    EXPECT_EQ(shown[0].text, "Datei Bar.bmp kann nicht erstellt werden.");
+    ASSERT_TRUE(onlyMessage(ShownMessage::Error, "Datei Bar.bmp kann nicht erstellt werden."));
     EXPECT_EQ(cwd.entries(), QStringList{"Bar.bmp"});
     EXPECT_TRUE(clipboardUntouched());
 

@@ -12,12 +12,9 @@
 
 using testsupport::WindowTest;
 using testsupport::ShownMessage;
+using testsupport::notAnIntegerBox;
 
 namespace {
-
-QString notAnInteger(const QString& text) {
-    return QStringLiteral("'%1' ist kein g\u00FCltiger Integerwert.").arg(text);
-}
 
 std::string decoded(const QImage& picture, ZXing::BarcodeFormat format) {
     const auto d = testsupport::decode(picture, format);
@@ -73,9 +70,7 @@ TEST_F(InterleavedWindow, LetterInTheDataKeepsThePicture) {
     // Even length: checked before anything is drawn, the leftmost named.
     type(window->dataEdit, "12A4B6");
     click(window->textOffButton);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, ShownMessage::Error);
-    EXPECT_EQ(shown[0].text, notAnInteger("A"));
+    ASSERT_TRUE(onlyMessage(ShownMessage::Error, notAnIntegerBox("A")));
     EXPECT_EQ(picture(), before);
     EXPECT_EQ(window->pictureView->size(), before.size());
     EXPECT_EQ(window->frameGeometry().size(), sizeBefore);
@@ -87,7 +82,7 @@ TEST_F(InterleavedWindow, LetterInTheDataKeepsThePicture) {
     click(window->textOnButton);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].kind, ShownMessage::Error);
-    EXPECT_EQ(shown[1].text, notAnInteger("B"));
+    EXPECT_EQ(shown[1].text, notAnIntegerBox("B"));
     EXPECT_EQ(picture(), before);
     EXPECT_EQ(window->dataEdit->text(), "1AB");
     EXPECT_TRUE(window->ratioBox->isEnabled());
@@ -99,7 +94,7 @@ TEST_F(InterleavedWindow, CheckDigitStaysWhenTheBarHeightIsNoInteger) {
     type(window->barHeightEdit, "x5");
     click(window->interleavedButton);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, notAnInteger("x5"));
+    EXPECT_EQ(shown[0].text, notAnIntegerBox("x5"));
     EXPECT_EQ(window->dataEdit->text(), "123457");
     EXPECT_EQ(picture(), before);
 }
@@ -156,9 +151,7 @@ TEST_F(EanWindow, Ean13RefusalsKeepThePicture) {
     const QImage code39 = picture();
     type(window->dataEdit, "12345678901");
     click(window->ean13Button);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
-    EXPECT_EQ(shown[0].text, "Bitte 12 oder 13 Zahlen eingeben!!");
+    ASSERT_TRUE(onlyMessage(ShownMessage::Warning, "Bitte 12 oder 13 Zahlen eingeben!!"));
     EXPECT_EQ(picture(), code39);
     EXPECT_EQ(window->dataEdit->text(), "12345678901");
     EXPECT_FALSE(window->ratioBox->isEnabled());
@@ -169,7 +162,7 @@ TEST_F(EanWindow, Ean13RefusalsKeepThePicture) {
     click(window->textOffButton);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].kind, ShownMessage::Error);
-    EXPECT_EQ(shown[1].text, notAnInteger("B"));
+    EXPECT_EQ(shown[1].text, notAnIntegerBox("B"));
     EXPECT_EQ(window->dataEdit->text(), "1A34567890B2");
     EXPECT_EQ(picture(), code39);
 
@@ -178,7 +171,7 @@ TEST_F(EanWindow, Ean13RefusalsKeepThePicture) {
     type(window->barHeightEdit, "fuenfzig");
     click(window->textOnButton);
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[2].text, notAnInteger(QStringLiteral("fuenfzig")));
+    EXPECT_EQ(shown[2].text, notAnIntegerBox(QStringLiteral("fuenfzig")));
     EXPECT_EQ(window->dataEdit->text(), "4006381333689");
     EXPECT_EQ(picture(), code39);
 }
@@ -195,9 +188,7 @@ TEST_F(EanWindow, Ean8OfTheDefaultDataThenEan13Warns) {
 
     const QImage ean8 = picture();
     click(window->ean13Button);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
-    EXPECT_EQ(shown[0].text, "Bitte 12 oder 13 Zahlen eingeben!!");
+    ASSERT_TRUE(onlyMessage(ShownMessage::Warning, "Bitte 12 oder 13 Zahlen eingeben!!"));
     EXPECT_EQ(picture(), ean8);
     EXPECT_EQ(window->dataEdit->text(), "40063812");
 
@@ -215,9 +206,7 @@ TEST_F(EanWindow, Ean8RefusalsLeaveTheFocus) {
     const QImage code39 = picture();
     type(window->dataEdit, "123456");
     click(window->ean8Button);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
-    EXPECT_EQ(shown[0].text, "Bitte 7 oder 8 Zahlen eingeben!!");
+    ASSERT_TRUE(onlyMessage(ShownMessage::Warning, "Bitte 7 oder 8 Zahlen eingeben!!"));
     EXPECT_EQ(picture(), code39);
     EXPECT_EQ(window->dataEdit->text(), "123456");
     EXPECT_EQ(QApplication::focusWidget(), window->ean8Button);
@@ -225,7 +214,7 @@ TEST_F(EanWindow, Ean8RefusalsLeaveTheFocus) {
     type(window->dataEdit, "1A3456B9");
     click(window->textOffButton);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].text, notAnInteger("B"));
+    EXPECT_EQ(shown[1].text, notAnIntegerBox("B"));
     EXPECT_EQ(window->dataEdit->text(), "1A3456B");
     EXPECT_EQ(picture(), code39);
     EXPECT_EQ(QApplication::focusWidget(), window->textOffButton);

@@ -124,5 +124,7 @@ TEST_F(KeyboardWindow, EveryControlThatTakesTheFocusHasAGermanAccessibleName) {
     }
     EXPECT_GE(checked, 15);
     for (QAction* a : window->fileMenu->actions())
-        if (!a->isSeparator()) EXPECT_FALSE(a->text().isEmpty());
+        if (!a->isSeparator()) {
+            EXPECT_FALSE(a->text().isEmpty());
+        }
 }

@@ -115,9 +115,7 @@ TEST_F(WindowTest, BarHeightThatIsNoIntegerShowsTheErrorBox) {
     const QImage before = picture();
     type(window->barHeightEdit, "5O");
     click(window->textOffButton);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, ShownMessage::Error);
-    EXPECT_EQ(shown[0].text, QString::fromUtf8("'5O' ist kein g\u00FCltiger Integerwert."));
+    ASSERT_TRUE(onlyMessage(ShownMessage::Error, testsupport::notAnIntegerBox("5O")));
     EXPECT_EQ(picture(), before);
     EXPECT_EQ(window->textSize, 0);  // the handler's own change stays
 }

@@ -280,9 +280,7 @@ TEST_F(OptionsTest, EnterWithLettersInTheBarHeightFieldChangesNothing) {
         shown.clear();
         type(window->barHeightEdit, "12ab");
         type(field, field == window->dataEdit ? "TARVEL" : "12ab", true);
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].kind, ShownMessage::Error);
-        EXPECT_EQ(shown[0].text, QString::fromUtf8("'12ab' ist kein g\u00FCltiger Integerwert."));
+        ASSERT_TRUE(onlyMessage(ShownMessage::Error, testsupport::notAnIntegerBox("12ab")));
         EXPECT_EQ(window->barHeightEdit->text(), "12ab");
         EXPECT_EQ(picture(), before);
         EXPECT_EQ(windowSize(), QSize(590, 351));
@@ -298,7 +296,7 @@ TEST_F(OptionsTest, SettingsChangedBeforeAFailedDrawingStay) {
     press(window->quietZoneStepper->upButton());
     press(window->textSizeStepper->upButton());
     ASSERT_EQ(shown.size(), 3u);
-    for (const ShownMessage& m : shown) EXPECT_EQ(m.text, QString::fromUtf8("'x' ist kein g\u00FCltiger Integerwert."));
+    for (const ShownMessage& m : shown) EXPECT_EQ(m.text, testsupport::notAnIntegerBox("x"));
     EXPECT_EQ(window->factor, 2);
     EXPECT_EQ(window->quietZone, 2);
     EXPECT_EQ(window->quietZoneEdit->text(), "2");

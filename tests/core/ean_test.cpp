@@ -4,9 +4,12 @@
 #include "core/errors.h"
 #include "render/painter.h"
 #include "tests/support/decode.h"
+#include "tests/support/refusal.h"
 
 using namespace tarvel;
 using testsupport::blackColumns;
+using testsupport::notAnInteger;
+using testsupport::refusalOf;
 
 namespace {
 
@@ -25,22 +28,6 @@ QImage draw13(std::u32string_view data, const DrawSettings& s, bool text = true)
 }
 QImage draw8(std::u32string_view data, const DrawSettings& s, bool text = true) {
     return paintSymbol(encodeEAN8(data, s, text), 96);
-}
-
-template <typename F>
-std::string messageOf(F&& call) {
-    try {
-        call();
-    } catch (const ConvertError& e) {
-        return std::string("error: ") + e.what();
-    } catch (const InputRejected& e) {
-        return std::string("warning: ") + e.what();
-    }
-    return "";
-}
-
-std::string notAnInteger(const char* c) {
-    return std::string("error: '") + c + "' ist kein g\xC3\xBCltiger Integerwert";
 }
 
 bool anyInk(const QImage& img, QRect area) {
@@ -76,9 +63,9 @@ TEST(EAN, CheckDigitsOfBothSizes) {
     EXPECT_EQ(modulo10CheckDigit(U"9638507"), 4);
     // Conversion order: odd positions first, so the later "B" at position 11
     // (or 7) is named before the "A" at position 2.
-    EXPECT_EQ(messageOf([] { modulo10CheckDigit(U"1A34567890B2"); }), notAnInteger("B"));
-    EXPECT_EQ(messageOf([] { modulo10CheckDigit(U"1A3456B"); }), notAnInteger("B"));
-    EXPECT_EQ(messageOf([] { modulo10CheckDigit(U"1A3456789012"); }), notAnInteger("A"));
+    EXPECT_EQ(refusalOf([] { modulo10CheckDigit(U"1A34567890B2"); }), notAnInteger("B"));
+    EXPECT_EQ(refusalOf([] { modulo10CheckDigit(U"1A3456B"); }), notAnInteger("B"));
+    EXPECT_EQ(refusalOf([] { modulo10CheckDigit(U"1A3456789012"); }), notAnInteger("A"));
 }
 
 TEST(EAN, CompletionCutsChecksAndAppends) {
@@ -97,13 +84,13 @@ TEST(EAN, CompletionCutsChecksAndAppends) {
     }
     const std::string ask13 = "warning: Bitte 12 oder 13 Zahlen eingeben!!";
     const std::string ask8 = "warning: Bitte 7 oder 8 Zahlen eingeben!!";
-    EXPECT_EQ(messageOf([] { completeEAN(U"40063813336", EANKind::EAN13); }), ask13);
-    EXPECT_EQ(messageOf([] { completeEAN(U"", EANKind::EAN13); }), ask13);
-    EXPECT_EQ(messageOf([] { completeEAN(U"400638", EANKind::EAN8); }), ask8);
-    EXPECT_EQ(messageOf([] { encodeEAN8(U"", settings(), true); }), ask8);
+    EXPECT_EQ(refusalOf([] { completeEAN(U"40063813336", EANKind::EAN13); }), ask13);
+    EXPECT_EQ(refusalOf([] { completeEAN(U"", EANKind::EAN13); }), ask13);
+    EXPECT_EQ(refusalOf([] { completeEAN(U"400638", EANKind::EAN8); }), ask8);
+    EXPECT_EQ(refusalOf([] { encodeEAN8(U"", settings(), true); }), ask8);
     // Too short is found before any character is read.
-    EXPECT_EQ(messageOf([] { completeEAN(U"ABC", EANKind::EAN13); }), ask13);
-    EXPECT_EQ(messageOf([] { encodeEAN13(U"1A34567890B2", settings(), true, true); }), notAnInteger("B"));
+    EXPECT_EQ(refusalOf([] { completeEAN(U"ABC", EANKind::EAN13); }), ask13);
+    EXPECT_EQ(refusalOf([] { encodeEAN13(U"1A34567890B2", settings(), true, true); }), notAnInteger("B"));
     EXPECT_EQ(cutToEANData(U"1A34567890B2XYZ", EANKind::EAN13), U"1A34567890B2");
 }
 

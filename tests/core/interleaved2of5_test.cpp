@@ -4,9 +4,12 @@
 #include "core/interleaved2of5.h"
 #include "render/painter.h"
 #include "tests/support/decode.h"
+#include "tests/support/refusal.h"
 
 using namespace tarvel;
 using testsupport::blackColumns;
+using testsupport::notAnInteger;
+using testsupport::refusalOf;
 
 namespace {
 
@@ -21,19 +24,6 @@ DrawSettings settings(int factor = 1, bool ratio12 = false, int quietZone = 1) {
 }
 
 QImage draw(std::u32string_view data, const DrawSettings& s) { return paintSymbol(encodeInterleaved(data, s), 96); }
-
-// The message of the conversion error the call throws, or "" when none.
-template <typename F>
-std::string conversionError(F&& call) {
-    try {
-        call();
-    } catch (const ConvertError& e) {
-        return e.what();
-    }
-    return "";
-}
-
-std::string notAnInteger(const char* c) { return std::string("'") + c + "' ist kein g\xC3\xBCltiger Integerwert"; }
 
 }  // namespace
 
@@ -52,17 +42,17 @@ TEST(Interleaved2of5, OddLengthGetsItsCheckDigitOnce) {
 TEST(Interleaved2of5, NonDigitsAreNamedBeforeAnythingIsDrawn) {
     // The check digit reads odd positions first: "B" at position 3 before
     // "A" at position 2.
-    EXPECT_EQ(conversionError([] { completeInterleaved(U"1AB"); }), notAnInteger("B"));
-    EXPECT_EQ(conversionError([] { encodeInterleaved(U"1AB", settings()); }), notAnInteger("B"));
-    EXPECT_EQ(conversionError([] { completeInterleaved(U"1 3"); }), notAnInteger(" "));
+    EXPECT_EQ(refusalOf([] { completeInterleaved(U"1AB"); }), notAnInteger("B"));
+    EXPECT_EQ(refusalOf([] { encodeInterleaved(U"1AB", settings()); }), notAnInteger("B"));
+    EXPECT_EQ(refusalOf([] { completeInterleaved(U"1 3"); }), notAnInteger(" "));
     // Even length: every character is checked first, the leftmost named.
-    EXPECT_EQ(conversionError([] { encodeInterleaved(U"12A4B6", settings()); }), notAnInteger("A"));
-    EXPECT_EQ(conversionError([] { encodeInterleaved(U"1234567X", settings()); }), notAnInteger("X"));
+    EXPECT_EQ(refusalOf([] { encodeInterleaved(U"12A4B6", settings()); }), notAnInteger("A"));
+    EXPECT_EQ(refusalOf([] { encodeInterleaved(U"1234567X", settings()); }), notAnInteger("X"));
     // A letter is named even where the picture would have no size.
     DrawSettings flat = settings();
     flat.textSize = 0;
     flat.barHeight = 0;
-    EXPECT_EQ(conversionError([&] { encodeInterleaved(U"1A", flat); }), notAnInteger("A"));
+    EXPECT_EQ(refusalOf([&] { encodeInterleaved(U"1A", flat); }), notAnInteger("A"));
     EXPECT_THROW(encodeInterleaved(U"12", flat), InputRejected);
 }
 
@@ -71,7 +61,7 @@ TEST(Interleaved2of5, PairsInterleaveBarsAndSpaces) {
     EXPECT_EQ(interleavedPair(U'4', U'0'), "1111331331");
     EXPECT_EQ(interleavedPair(U'0', U'4'), "1111333113");
     // A non-digit is named instead of being looked up outside the table.
-    EXPECT_EQ(conversionError([] { interleavedPair(U'4', U':'); }), notAnInteger(":"));
+    EXPECT_EQ(refusalOf([] { interleavedPair(U'4', U':'); }), notAnInteger(":"));
     for (int d = 0; d < 10; ++d) {
         const std::string_view p = InterleavedPatterns[d];
         EXPECT_EQ(std::count(p.begin(), p.end(), '3'), 2) << d;

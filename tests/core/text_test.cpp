@@ -2,8 +2,11 @@
 
 #include "core/errors.h"
 #include "core/text.h"
+#include "tests/support/refusal.h"
 
 using namespace tarvel;
+using testsupport::notAnInteger;
+using testsupport::refusalOf;
 
 TEST(StrToInt, AcceptsTheClassLibrarysForms) {
     const std::pair<const char32_t*, int> cases[] = {
@@ -17,35 +20,18 @@ TEST(StrToInt, AcceptsTheClassLibrarysForms) {
 TEST(StrToInt, RefusesEverythingElseWithTheGermanMessage) {
     for (const char32_t* text : {U"", U" ", U"abc", U"50 ", U"5x", U"+", U"$", U"2147483648",
                                  U"-2147483649", U"1.5", U"$G"}) {
-        try {
-            strToInt(text);
-            ADD_FAILURE() << "accepted " << toUtf8(text);
-        } catch (const ConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + toUtf8(text) + "' ist kein g\xC3\xBCltiger Integerwert");
-        }
+        EXPECT_EQ(refusalOf([&] { strToInt(text); }), notAnInteger(toUtf8(text)));
     }
 }
 
 // Found by fuzzing: the message ended at a NUL, read through what().
 TEST(StrToInt, NamesANulByItsCode) {
     const std::pair<std::u32string, std::string> cases[] = {
-        {std::u32string(U"5\0" "7", 3), "'5<U+0000>7' ist kein g\xC3\xBCltiger Integerwert"},
-        {std::u32string(1, U'\0'), "'<U+0000>' ist kein g\xC3\xBCltiger Integerwert"},
+        {std::u32string(U"5\0" "7", 3), notAnInteger("5<U+0000>7")},
+        {std::u32string(1, U'\0'), notAnInteger("<U+0000>")},
     };
-    for (const auto& [text, message] : cases) {
-        try {
-            strToInt(text);
-            ADD_FAILURE() << "accepted a NUL";
-        } catch (const ConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), message);
-        }
-    }
-    try {
-        digitValue(U'\0');
-        ADD_FAILURE() << "read a NUL as a digit";
-    } catch (const ConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "'<U+0000>' ist kein g\xC3\xBCltiger Integerwert");
-    }
+    for (const auto& [text, message] : cases) EXPECT_EQ(refusalOf([&] { strToInt(text); }), message);
+    EXPECT_EQ(refusalOf([] { digitValue(U'\0'); }), notAnInteger("<U+0000>"));
 }
 
 TEST(DigitValue, ReadsOneCharacterAsAnInteger) {
@@ -81,22 +67,10 @@ TEST(NamedCharacter, CharactersWithoutAVisibleFormAreNamedByTheirCode) {
 }
 
 TEST(NamedCharacter, IntegerMessagesShowInvisibleCharactersByTheirCode) {
-    const std::pair<const char32_t*, const char*> cases[] = {
-        {U"\t5", "'<U+0009>5' ist kein g\xC3\xBCltiger Integerwert"},
-        {U"5\u00A00", "'5<U+00A0>0' ist kein g\xC3\xBCltiger Integerwert"},
+    const std::pair<const char32_t*, std::string> cases[] = {
+        {U"\t5", notAnInteger("<U+0009>5")},
+        {U"5\u00A00", notAnInteger("5<U+00A0>0")},
     };
-    for (const auto& [text, message] : cases) {
-        try {
-            strToInt(text);
-            ADD_FAILURE() << "accepted";
-        } catch (const ConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), message);
-        }
-    }
-    try {
-        digitValue(U'\a');
-        ADD_FAILURE() << "accepted";
-    } catch (const ConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "'<U+0007>' ist kein g\xC3\xBCltiger Integerwert");
-    }
+    for (const auto& [text, message] : cases) EXPECT_EQ(refusalOf([&] { strToInt(text); }), message);
+    EXPECT_EQ(refusalOf([] { digitValue(U'\a'); }), notAnInteger("<U+0007>"));
 }

@@ -37,4 +37,14 @@ void WindowTest::type(QWidget* field, const QString& text, bool enter) {
 
 void WindowTest::check(QRadioButton* button) { button->setChecked(true); }
 
+::testing::AssertionResult WindowTest::onlyMessage(ShownMessage::Kind kind, const QString& text) const {
+    if (shown.size() != 1) return ::testing::AssertionFailure() << shown.size() << " boxes shown, not one";
+    const char* kindName = shown[0].kind == ShownMessage::Error ? "error" : "warning";
+    if (shown[0].kind != kind) return ::testing::AssertionFailure() << "a " << kindName << " box";
+    if (shown[0].text != text)
+        return ::testing::AssertionFailure() << "the " << kindName << " box says \"" << shown[0].text.toStdString()
+                                             << "\", not \"" << text.toStdString() << "\"";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace testsupport

@@ -30,6 +30,11 @@ private:
     std::vector<ShownMessage>* log_;
 };
 
+// The error box's text for a field text that is no integer.
+inline QString notAnIntegerBox(const QString& text) {
+    return QStringLiteral("'%1' ist kein g\u00FCltiger Integerwert.").arg(text);
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -42,6 +47,8 @@ protected:
     void type(QWidget* field, const QString& text, bool enter = false);
     // Checks a radio button from code (the hidden Code 128 selectors).
     void check(class QRadioButton* button);
+    // Exactly one box was shown, of this kind and with this text.
+    ::testing::AssertionResult onlyMessage(ShownMessage::Kind kind, const QString& text) const;
 
     std::vector<ShownMessage> shown;
     std::unique_ptr<tarvel::MainWindow> window;
