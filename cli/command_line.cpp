@@ -29,13 +29,13 @@ QString symbologyNames() {
 
 QString allFormatNames() {
     QStringList names;
-    for (Format f : kAllFormats) names << formatName(f);
+    for (FileFormat f : kAllFileFormats) names << formatName(f);
     return names.join(u',');
 }
 
 QString windowFormatNames() {
     QStringList names;
-    for (Format f : kWindowFormats) names << formatName(f);
+    for (FileFormat f : kExportFormats) names << formatName(f);
     return names.join(u',');
 }
 
@@ -57,18 +57,18 @@ int integerOption(const QCommandLineParser& parser, const QString& name, int min
     return value;
 }
 
-std::vector<Format> formatList(const QString& text) {
-    std::vector<Format> wanted;
+std::vector<FileFormat> formatList(const QString& text) {
+    std::vector<FileFormat> wanted;
     for (const QString& part : text.split(u',')) {
-        const std::optional<Format> f = formatFromName(part.trimmed());
+        const std::optional<FileFormat> f = formatFromName(part.trimmed());
         if (!f)
             throw UsageError{QStringLiteral("--formats: unbekanntes Format »%1« (erlaubt: %2)")
                                  .arg(part, allFormatNames())};
         wanted.push_back(*f);
     }
     // Always the window's order, each format once, whatever order was typed.
-    std::vector<Format> ordered;
-    for (Format f : kAllFormats)
+    std::vector<FileFormat> ordered;
+    for (FileFormat f : kAllFileFormats)
         if (std::find(wanted.begin(), wanted.end(), f) != wanted.end()) ordered.push_back(f);
     return ordered;
 }

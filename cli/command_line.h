@@ -23,7 +23,7 @@ inline constexpr int kExitInterrupted = 130;
 struct Invocation {
     DrawRequest request;        // symbology and settings; data in single mode
     QString outDirectory = QStringLiteral(".");
-    std::vector<Format> formats;
+    std::vector<FileFormat> formats;
     bool toStdout = false;
     std::optional<QString> batchFile;  // "-" for standard input
     int column = 0;                    // CSV column counted from 1, 0 for the whole line

@@ -1,29 +1,12 @@
 #include "cli/output_files.h"
 
-#include "export/jpeg.h"
 #include "export/mono_bmp.h"
-#include "export/png.h"
-#include "export/quarter_turn.h"
 #include "export/svg.h"
 #include "render/painter.h"
 
 namespace tarvel::cli {
 
 namespace {
-
-struct FormatInfo {
-    Format format;
-    const char* name;
-    const char* ending;
-};
-
-constexpr FormatInfo kFormatInfo[] = {
-    {Format::Bmp, "bmp", ".bmp"},     {Format::Bmp90, "bmp90", "-90.bmp"}, {Format::Bmp180, "bmp180", "-180.bmp"},
-    {Format::Jpeg, "jpeg", ".jpeg"},  {Format::Emf, "emf", ".emf"},        {Format::Png, "png", ".png"},
-    {Format::Svg, "svg", ".svg"},
-};
-
-const FormatInfo& info(Format format) { return kFormatInfo[static_cast<int>(format)]; }
 
 // Room kept for the longest ending and the writer's temporary suffix within
 // the 255 bytes most file systems allow for a name.
@@ -33,36 +16,17 @@ bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F || c.
 
 }  // namespace
 
-QString formatName(Format format) { return QString::fromLatin1(info(format).name); }
-
-QString fileEnding(Format format) { return QString::fromLatin1(info(format).ending); }
-
-std::optional<Format> formatFromName(const QString& name) {
-    for (const FormatInfo& i : kFormatInfo)
-        if (name == QLatin1String(i.name)) return i.format;
-    return std::nullopt;
-}
-
 std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& request) {
     QImage mono;
-    for (Format f : request.formats)
-        if (f != Format::Svg) {
+    for (FileFormat f : request.formats)
+        if (f != FileFormat::Svg) {
             mono = toMonochrome(paintSymbol(symbol, kDpi));
             break;
         }
     std::vector<ExportFile> files;
     files.reserve(request.formats.size());
-    for (Format f : request.formats) {
-        QByteArray bytes;
-        switch (f) {
-        case Format::Bmp: bytes = bmpBytes(mono); break;
-        case Format::Bmp90: bytes = bmpBytes(turnCounterClockwise(mono)); break;
-        case Format::Bmp180: bytes = bmpBytes(turnClockwise(mono)); break;
-        case Format::Jpeg: bytes = jpegBytes(mono); break;
-        case Format::Emf: bytes = emfBytes(mono, request.reference); break;
-        case Format::Png: bytes = pngBytes(mono); break;
-        case Format::Svg: bytes = svgBytes(symbol, kDpi); break;
-        }
+    for (FileFormat f : request.formats) {
+        QByteArray bytes = f == FileFormat::Svg ? svgBytes(symbol, kDpi) : pictureFileBytes(f, mono, request.reference);
         files.push_back({request.stem + fileEnding(f), std::move(bytes)});
     }
     return files;

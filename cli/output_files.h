@@ -11,33 +11,17 @@
 #include "core/symbol.h"
 #include "export/emf.h"
 #include "export/atomic_files.h"
+#include "export/file_formats.h"
 
 namespace tarvel::cli {
-
-// In the order the files are written: the window's five first.
-enum class Format { Bmp, Bmp90, Bmp180, Jpeg, Emf, Png, Svg };
-
-inline constexpr Format kAllFormats[] = {Format::Bmp,  Format::Bmp90, Format::Bmp180, Format::Jpeg,
-                                         Format::Emf,  Format::Png,   Format::Svg};
-inline constexpr Format kWindowFormats[] = {Format::Bmp, Format::Bmp90, Format::Bmp180, Format::Jpeg,
-                                            Format::Emf};
-
-// The name on the command line ("bmp90") and the ending of the file
-// ("-90.bmp"), so that the stem "Bar" gives the window's names.
-QString formatName(Format format);
-QString fileEnding(Format format);
-std::optional<Format> formatFromName(const QString& name);
 
 // The resolution text is drawn at: that of a screen at 96 dots per inch,
 // the window's resolution on an ordinary desktop.
 inline constexpr int kDpi = 96;
 
-// The stem the window uses.
-inline const QString kWindowStem = QStringLiteral("Bar");
-
 // Everything a drawing needs to become files.
 struct FileRequest {
-    std::vector<Format> formats;  // in kAllFormats order, no repeats
+    std::vector<FileFormat> formats;  // in kAllFileFormats order, no repeats
     QString stem;
     MetafileReference reference;
 };

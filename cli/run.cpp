@@ -64,7 +64,7 @@ int runSingle(const Invocation& run) {
         return kExitRefused;
     }
     const QString data = QString::fromStdU32String(outcome.data);
-    FileRequest request{run.formats, kWindowStem, reference()};
+    FileRequest request{run.formats, kExportStem, reference()};
     if (run.name) {
         request.stem = run.name->stem(1, data);
         if (request.stem.isEmpty()) {
@@ -234,7 +234,7 @@ int runBatch(const Invocation& run) {
                         result.completed = QByteArray::fromStdString(toUtf8(outcome.data));
                         status = LineStatus::Failed;
                         const std::vector<ExportFile> files =
-                            makeFiles(*outcome.symbol, {run.formats, run.name ? stems[i] : kWindowStem, metafile});
+                            makeFiles(*outcome.symbol, {run.formats, run.name ? stems[i] : kExportStem, metafile});
                         if (run.name) {
                             out.write(files, Flush::ByCaller);
                             status = LineStatus::Written;

@@ -3,19 +3,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "export/jpeg.h"
+#include "export/file_formats.h"
 #include "export/mono_bmp.h"
-#include "export/quarter_turn.h"
 #include "core/errors.h"
 
 namespace tarvel {
-
-std::vector<ExportFile> turnedBitmaps(const QImage& picture) {
-    std::vector<ExportFile> files;
-    files.push_back({QStringLiteral("Bar-90.bmp"), bmpBytes(turnCounterClockwise(picture))});
-    files.push_back({QStringLiteral("Bar-180.bmp"), bmpBytes(turnClockwise(picture))});
-    return files;
-}
 
 std::vector<ExportFile> exportFiles(const QImage& picture, const MetafileReference& reference) {
     // Without a picture there is nothing to export; going on would leave
@@ -26,10 +18,8 @@ std::vector<ExportFile> exportFiles(const QImage& picture, const MetafileReferen
     // Every file is made from the one 1-bit form of the picture.
     const QImage mono = toMonochrome(picture);
     std::vector<ExportFile> files;
-    files.push_back({QStringLiteral("Bar.bmp"), bmpBytes(mono)});
-    for (ExportFile& f : turnedBitmaps(mono)) files.push_back(std::move(f));
-    files.push_back({QStringLiteral("Bar.jpeg"), jpegBytes(mono)});
-    files.push_back({QStringLiteral("Bar.emf"), emfBytes(mono, reference)});
+    for (FileFormat format : kExportFormats)
+        files.push_back({kExportStem + fileEnding(format), pictureFileBytes(format, mono, reference)});
     return files;
 }
 

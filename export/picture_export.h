@@ -18,9 +18,6 @@
 
 namespace tarvel {
 
-// "Bar-90.bmp" and "Bar-180.bmp" of the picture.
-std::vector<ExportFile> turnedBitmaps(const QImage& picture);
-
 // The five files in the order they are written. Throws InputRejected when
 // there is no picture of positive size.
 std::vector<ExportFile> exportFiles(const QImage& picture, const MetafileReference& reference);

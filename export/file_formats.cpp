@@ -1,0 +1,53 @@
+#include "export/file_formats.h"
+
+#include "core/errors.h"
+#include "export/jpeg.h"
+#include "export/mono_bmp.h"
+#include "export/png.h"
+#include "export/quarter_turn.h"
+
+namespace tarvel {
+
+namespace {
+
+struct FormatInfo {
+    FileFormat format;
+    const char* name;
+    const char* ending;
+};
+
+constexpr FormatInfo kFormatInfo[] = {
+    {FileFormat::Bmp, "bmp", ".bmp"},    {FileFormat::Bmp90, "bmp90", "-90.bmp"},
+    {FileFormat::Bmp180, "bmp180", "-180.bmp"}, {FileFormat::Jpeg, "jpeg", ".jpeg"},
+    {FileFormat::Emf, "emf", ".emf"},    {FileFormat::Png, "png", ".png"},
+    {FileFormat::Svg, "svg", ".svg"},
+};
+
+const FormatInfo& info(FileFormat format) { return kFormatInfo[static_cast<int>(format)]; }
+
+}  // namespace
+
+QString formatName(FileFormat format) { return QString::fromLatin1(info(format).name); }
+
+QString fileEnding(FileFormat format) { return QString::fromLatin1(info(format).ending); }
+
+std::optional<FileFormat> formatFromName(const QString& name) {
+    for (const FormatInfo& i : kFormatInfo)
+        if (name == QLatin1String(i.name)) return i.format;
+    return std::nullopt;
+}
+
+QByteArray pictureFileBytes(FileFormat format, const QImage& mono, const MetafileReference& reference) {
+    switch (format) {
+    case FileFormat::Bmp: return bmpBytes(mono);
+    case FileFormat::Bmp90: return bmpBytes(turnCounterClockwise(mono));
+    case FileFormat::Bmp180: return bmpBytes(turnClockwise(mono));
+    case FileFormat::Jpeg: return jpegBytes(mono);
+    case FileFormat::Emf: return emfBytes(mono, reference);
+    case FileFormat::Png: return pngBytes(mono);
+    case FileFormat::Svg: break;
+    }
+    throw ConvertError("SVG wird aus dem Symbol gezeichnet, nicht aus dem Bild");
+}
+
+}  // namespace tarvel

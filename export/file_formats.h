@@ -1,0 +1,37 @@
+#pragma once
+// The formats a drawing is written in, one table for the window's export
+// and the command line: the name a user types ("bmp90"), the ending of the
+// file ("-90.bmp"), and the writer that makes its bytes. The stem "Bar"
+// with the first five gives the window's export.
+
+#include <optional>
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include "export/emf.h"
+
+namespace tarvel {
+
+// In the order the files are written.
+enum class FileFormat { Bmp, Bmp90, Bmp180, Jpeg, Emf, Png, Svg };
+
+inline constexpr FileFormat kAllFileFormats[] = {FileFormat::Bmp, FileFormat::Bmp90, FileFormat::Bmp180,
+                                                 FileFormat::Jpeg, FileFormat::Emf, FileFormat::Png,
+                                                 FileFormat::Svg};
+// The window's export.
+inline constexpr FileFormat kExportFormats[] = {FileFormat::Bmp, FileFormat::Bmp90, FileFormat::Bmp180,
+                                                FileFormat::Jpeg, FileFormat::Emf};
+inline const QString kExportStem = QStringLiteral("Bar");
+
+QString formatName(FileFormat format);
+QString fileEnding(FileFormat format);
+std::optional<FileFormat> formatFromName(const QString& name);
+
+// The bytes of a format made from the 1-bit picture: every format but SVG,
+// which is drawn from the symbol instead (svgBytes). Throws ConvertError
+// when asked for SVG.
+QByteArray pictureFileBytes(FileFormat format, const QImage& mono, const MetafileReference& reference);
+
+}  // namespace tarvel
