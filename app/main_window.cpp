@@ -321,7 +321,7 @@ bool MainWindow::focusNextPrevChild(bool next) {
                focus->parentWidget() == stop->parentWidget();
     };
     const auto at = std::find_if(stops.begin(), stops.end(), sameStop);
-    if (at == stops.end() || stops.empty()) return QMainWindow::focusNextPrevChild(next);
+    if (at == stops.end()) return QMainWindow::focusNextPrevChild(next);
     const auto index = static_cast<std::size_t>(at - stops.begin());
     const std::size_t count = stops.size();
     QWidget* target = stops[next ? (index + 1) % count : (index + count - 1) % count];
