@@ -41,6 +41,18 @@ DrawSettings readSettings(const DrawRequest& r, DrawOutcome& out) {
     return s;
 }
 
+// A character in a change's text: a digit as it is, anything else as a
+// message names a character.
+std::string shownDigit(char32_t c) {
+    return c >= U'0' && c <= U'9' ? std::string(1, static_cast<char>(c)) : namedCharacter(c);
+}
+
+std::string quoted(TextView text) { return "\xE2\x80\x9E" + shownText(text) + "\xE2\x80\x9C"; }
+
+DataChange checkDigitAppended(char32_t digit) {
+    return {DataChangeKind::CheckDigitAppended, "Pr\xC3\xBC" "fziffer " + shownDigit(digit) + " angeh\xC3\xA4ngt", ""};
+}
+
 Symbol drawCode39(const DrawRequest& r, DrawOutcome& out) {
     requireCode39Data(out.data);
     return encodeCode39(out.data, readSettings(r, out));
@@ -49,14 +61,65 @@ Symbol drawCode39(const DrawRequest& r, DrawOutcome& out) {
 // An odd count of digits gets its check digit before anything else; the
 // digits of an even count are checked only after the bar height is read.
 Symbol drawInterleaved(const DrawRequest& r, DrawOutcome& out) {
+    const std::size_t typed = out.data.size();
     out.data = completeInterleaved(out.data);
+    if (out.data.size() != typed) out.changes.push_back(checkDigitAppended(out.data.back()));
     const DrawSettings s = readSettings(r, out);
     return encodeInterleaved(out.data, s);
 }
 
-// Each step of the completion is kept when a later one refuses.
+const char* eanName(EANKind kind) { return kind == EANKind::EAN13 ? "EAN-13" : "EAN-8"; }
+
+// What the cut dropped from the typed text: everything from `from` on.
+DataChange cutChange(EANKind kind, TextView typed, std::size_t from, const char* kept) {
+    DataChange change{DataChangeKind::CutToLength,
+                      "auf " + std::to_string(from) + " " + kept + " gek\xC3\xBCrzt, " + quoted(typed.substr(from)) +
+                          " gestrichen",
+                      ""};
+    const std::size_t places = eanDataLength(kind) + 1;
+    if (typed.size() > places)
+        change.refusal = std::string(eanName(kind)) + " hat " + std::to_string(places) + " Ziffern, hier sind es " +
+                         std::to_string(typed.size());
+    else
+        change.refusal = "Pr\xC3\xBC" "fziffer " + shownDigit(typed[from]) + " w\xC3\xBCrde gestrichen";
+    return change;
+}
+
+// The check digit step against what stood in the check digit's place.
+void noteCheckDigit(TextView typed, std::size_t place, char32_t computed, std::vector<DataChange>& changes) {
+    if (typed.size() <= place) {
+        changes.push_back(checkDigitAppended(computed));
+    } else if (typed[place] != computed) {
+        const std::string wrong = shownDigit(typed[place]);
+        const std::string right = shownDigit(computed);
+        changes.push_back({DataChangeKind::CheckDigitReplaced,
+                           "Pr\xC3\xBC" "fziffer " + wrong + " ersetzt durch " + right,
+                           "Pr\xC3\xBC" "fziffer " + wrong + " falsch, richtig w\xC3\xA4re " + right});
+    }
+}
+
+// Each step of the completion is kept when a later one refuses, and so is
+// its change.
 Symbol drawEAN(const DrawRequest& r, DrawOutcome& out, EANKind kind) {
-    completeEAN(Text(out.data), kind, [&out](TextView step) { out.data = Text(step); });
+    const Text typed = out.data;
+    const std::size_t place = eanDataLength(kind);  // of the check digit
+    try {
+        completeEAN(typed, kind, [&](TextView step) {
+            out.data = Text(step);
+            if (step.size() > place)
+                noteCheckDigit(typed, place, step.back(), out.changes);
+            else if (typed.size() > place + 1)
+                out.changes.push_back(cutChange(kind, typed, place + 1, "Ziffern"));
+        });
+    } catch (const ConvertError&) {
+        // No check digit comes back for the one the cut dropped, so the cut
+        // took it too.
+        if (typed.size() > place) {
+            if (!out.changes.empty()) out.changes.pop_back();
+            out.changes.push_back(cutChange(kind, typed, place, "Zeichen"));
+        }
+        throw;
+    }
     const DrawSettings s = readSettings(r, out);
     return kind == EANKind::EAN13 ? encodeEAN13(out.data, s, r.eanDigits, r.eanDigits)
                                   : encodeEAN8(out.data, s, r.eanDigits);
@@ -78,7 +141,11 @@ Symbol drawCode128(const DrawRequest& r, DrawOutcome& out) {
     const Code128Variant variant = code128Variant(r.symbology);
     Text values = out.data;
     if (variant == Code128Variant::C) {
+        const std::size_t typed = out.data.size();
         out.data = completeCode128C(out.data);
+        if (out.data.size() != typed)
+            out.changes.push_back({DataChangeKind::PaddedWithZero, "0 angeh\xC3\xA4ngt (gerade Ziffernzahl)",
+                                   "ungerade Ziffernzahl f\xC3\xBCr Code 128 C (eine 0 w\xC3\xBCrde erg\xC3\xA4nzt)"});
         values = code128Pairs(out.data);
         out.code128Pairs = values;
     }

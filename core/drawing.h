@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/symbol.h"
 #include "core/text.h"
@@ -66,6 +67,29 @@ struct Refusal {
     std::string message;  // German, UTF-8, without an added full stop
 };
 
+// The changes the completion makes to the data text on its own. A front end
+// may show them (the description) or refuse a request that would need one
+// (the refusal).
+enum class DataChangeKind {
+    CutToLength,         // digits beyond the check digit's place dropped
+    CheckDigitReplaced,  // a typed check digit that was wrong, replaced
+    CheckDigitAppended,  // a check digit added to the data digits
+    PaddedWithZero,      // a 0 added to an odd count of digits (Code 128 C: at the end)
+};
+
+struct DataChange {
+    DataChangeKind kind;
+    // German, UTF-8, for a status line, naming the digits: "auf 13 Ziffern
+    // gekürzt, „45“ gestrichen", "Prüfziffer 0 ersetzt durch 9",
+    // "Prüfziffer 9 angehängt", "0 angehängt (gerade Ziffernzahl)".
+    std::string description;
+    // German, UTF-8, why a front end that takes no silent change refuses the
+    // request: "Prüfziffer 0 falsch, richtig wäre 9", "EAN-13 hat 13 Ziffern,
+    // hier sind es 15". Empty for CheckDigitAppended, which completes the
+    // data as the symbology demands and loses nothing typed.
+    std::string refusal;
+};
+
 struct DrawOutcome {
     // The data text as the data field must show it afterwards: the
     // completed text after a drawing, and after a refusal the text as far
@@ -80,6 +104,14 @@ struct DrawOutcome {
     // character last, each carried as value + 32.
     std::optional<Text> code128Pairs;
     std::optional<Text> code128SymbolText;
+    // Every change the completion made to request.data, in the order made;
+    // kept also when a later step refuses. A typed check digit that is right
+    // is no change. EAN names the cut before the check digit: first what
+    // stood beyond the check digit's place, then a wrong check digit. When
+    // the check digit cannot be computed (a non-digit among the data
+    // digits), the cut's entry also names the typed check digit it dropped,
+    // since none comes back.
+    std::vector<DataChange> changes;
 };
 
 // The settings a symbology's drawing reads besides the factor, the quiet

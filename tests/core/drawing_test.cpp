@@ -57,7 +57,7 @@ const Case kCases[] = {
     // EAN-13: cut, refuse short, append the check digit, read the bar height.
     {"ean13", Symbology::EAN13, U"400638133368", U"4006381333689", 115, 50},
     {"ean13 corrects the check digit", Symbology::EAN13, U"4006381333680", U"4006381333689", 115, 50},
-    {"ean13 cuts silently", Symbology::EAN13, U"012345678901XYZ", U"0123456789012", 115, 50},
+    {"ean13 cuts behind the check digit", Symbology::EAN13, U"012345678901XYZ", U"0123456789012", 115, 50},
     {"ean13 short", Symbology::EAN13, U"12345678901", U"12345678901", 0, 0, kWarning,
      "Bitte 12 oder 13 Zahlen eingeben!!"},
     {"ean13 cut stays when a digit fails", Symbology::EAN13, U"1A34567890B2XY", U"1A34567890B2", 0, 0, kError,
@@ -301,4 +301,116 @@ TEST(Drawing, InvisibleCharactersAreNamedByTheirCode) {
     ASSERT_TRUE(ean.refusal);
     EXPECT_EQ(ean.refusal->kind, RefusalKind::Error);
     EXPECT_EQ(ean.refusal->message, "'<U+200B>' ist kein g\xC3\xBCltiger Integerwert");
+}
+
+namespace {
+
+struct Change {
+    DataChangeKind kind;
+    std::string description;
+    std::string refusal;
+    bool operator==(const Change&) const = default;
+};
+
+void PrintTo(const Change& c, std::ostream* os) {
+    *os << "{" << static_cast<int>(c.kind) << ", \"" << c.description << "\", \"" << c.refusal << "\"}";
+}
+
+struct ChangeCase {
+    const char* name;
+    Symbology symbology;
+    const char32_t* data;
+    std::vector<Change> changes;
+    bool refused = false;
+    const char32_t* barHeight = U"50";
+    int factor = 1;
+};
+
+constexpr auto kCut = DataChangeKind::CutToLength;
+constexpr auto kReplaced = DataChangeKind::CheckDigitReplaced;
+constexpr auto kAppended = DataChangeKind::CheckDigitAppended;
+constexpr auto kPadded = DataChangeKind::PaddedWithZero;
+
+const std::string kCheckDigit = "Pr\xC3\xBC" "fziffer ";
+const Change kPad{kPadded, "0 angeh\xC3\xA4ngt (gerade Ziffernzahl)",
+                  "ungerade Ziffernzahl f\xC3\xBCr Code 128 C (eine 0 w\xC3\xBCrde erg\xC3\xA4nzt)"};
+
+Change appended(const char* digit) { return {kAppended, kCheckDigit + digit + " angeh\xC3\xA4ngt", ""}; }
+
+Change replaced(const std::string& wrong, const char* right) {
+    return {kReplaced, kCheckDigit + wrong + " ersetzt durch " + right,
+            kCheckDigit + wrong + " falsch, richtig w\xC3\xA4re " + right};
+}
+
+Change cut(int to, const char* noun, const std::string& dropped, const std::string& refusal) {
+    return {kCut, "auf " + std::to_string(to) + " " + noun + " gek\xC3\xBCrzt, \xE2\x80\x9E" + dropped + "\xE2\x80\x9C gestrichen",
+            refusal};
+}
+
+const ChangeCase kChangeCases[] = {
+    // EAN-13: 4006381333689 is complete.
+    {"ean13 appends", Symbology::EAN13, U"400638133368", {appended("9")}},
+    {"ean13 right check digit", Symbology::EAN13, U"4006381333689", {}},
+    {"ean13 wrong check digit", Symbology::EAN13, U"4006381333680", {replaced("0", "9")}},
+    {"ean13 cut behind a right check digit", Symbology::EAN13, U"400638133368945",
+     {cut(13, "Ziffern", "45", "EAN-13 hat 13 Ziffern, hier sind es 15")}},
+    {"ean13 cut behind a wrong check digit: the cut first", Symbology::EAN13, U"400638133368045",
+     {cut(13, "Ziffern", "45", "EAN-13 hat 13 Ziffern, hier sind es 15"), replaced("0", "9")}},
+    {"ean13 a letter in the check digit's place", Symbology::EAN13, U"012345678901XYZ",
+     {cut(13, "Ziffern", "YZ", "EAN-13 hat 13 Ziffern, hier sind es 15"), replaced("\xE2\x80\x9EX\xE2\x80\x9C", "2")}},
+    {"ean13 an invisible check digit by its code", Symbology::EAN13, U"400638133368\t\a",
+     {cut(13, "Ziffern", "<U+0007>", "EAN-13 hat 13 Ziffern, hier sind es 14"), replaced("U+0009", "9")}},
+    {"ean13 short", Symbology::EAN13, U"12345678901", {}, true},
+    {"ean13 without a check digit the cut took it too", Symbology::EAN13, U"1A34567890B2XY",
+     {cut(12, "Zeichen", "XY", "EAN-13 hat 13 Ziffern, hier sind es 14")}, true},
+    {"ean13 appended check digit kept when the bar height fails", Symbology::EAN13, U"400638133368",
+     {appended("9")}, true, U"fuenfzig"},
+    {"ean13 cut and replacement kept when the bar height fails", Symbology::EAN13, U"400638133368045",
+     {cut(13, "Ziffern", "45", "EAN-13 hat 13 Ziffern, hier sind es 15"), replaced("0", "9")}, true, U"40000"},
+    {"ean13 settings refused before any change", Symbology::EAN13, U"400638133368045", {}, true, U"50", 4},
+
+    // EAN-8: 40063812 is complete.
+    {"ean8 appends", Symbology::EAN8, U"4006381", {appended("2")}},
+    {"ean8 right check digit", Symbology::EAN8, U"40063812", {}},
+    {"ean8 cut behind a wrong check digit", Symbology::EAN8, U"400638133368",
+     {cut(8, "Ziffern", "3368", "EAN-8 hat 8 Ziffern, hier sind es 12"), replaced("3", "2")}},
+    {"ean8 without a check digit the cut took it", Symbology::EAN8, U"1A3456B9",
+     {cut(7, "Zeichen", "9", kCheckDigit + "9 w\xC3\xBCrde gestrichen")}, true},
+    {"ean8 short", Symbology::EAN8, U"123456", {}, true},
+
+    // Interleaved 2 of 5: an odd count gets its check digit.
+    {"i25 odd", Symbology::Interleaved2of5, U"1234567", {appended("0")}},
+    {"i25 even", Symbology::Interleaved2of5, U"400638133368", {}},
+    {"i25 empty", Symbology::Interleaved2of5, U"", {}},
+    {"i25 check digit kept when the bar height fails", Symbology::Interleaved2of5, U"12345", {appended("7")}, true,
+     U"x5"},
+    {"i25 odd with a letter", Symbology::Interleaved2of5, U"1AB", {}, true},
+
+    // Code 128 C pads an odd count; the other variants take the data as typed.
+    {"code128 C odd", Symbology::Code128C, U"123", {kPad}},
+    {"code128 C even", Symbology::Code128C, U"1234", {}},
+    {"code128 C pad kept when the bar height fails", Symbology::Code128C, U"123", {kPad}, true, U"5O"},
+    {"code128 C letter refused before the pad", Symbology::Code128C, U"1a2", {}, true},
+    {"code128 A", Symbology::Code128A, U"123", {}},
+    {"code128 B", Symbology::Code128B, U"123", {}},
+    {"code128 GS1", Symbology::Code128GS1, U"123", {}},
+    {"code39", Symbology::Code39, U"123", {}},
+};
+
+}  // namespace
+
+TEST(Drawing, NamesEveryChangeTheCompletionMakes) {
+    for (const ChangeCase& c : kChangeCases) {
+        SCOPED_TRACE(c.name);
+        DrawRequest r;
+        r.symbology = c.symbology;
+        r.data = c.data;
+        r.barHeight = c.barHeight;
+        r.factor = c.factor;
+        const DrawOutcome out = draw(r);
+        EXPECT_EQ(out.refusal.has_value(), c.refused) << (out.refusal ? out.refusal->message : "");
+        std::vector<Change> changes;
+        for (const DataChange& d : out.changes) changes.push_back({d.kind, d.description, d.refusal});
+        EXPECT_EQ(changes, c.changes);
+    }
 }
