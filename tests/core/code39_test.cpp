@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "core/code39.h"
 #include "core/errors.h"
 #include "render/painter.h"
 #include "tests/support/decode.h"
+#include "tests/support/refusal.h"
 
 using namespace tarvel;
 using testsupport::blackColumns;
@@ -87,19 +91,22 @@ TEST(Code39, DecodesAtEveryFactorAndRatio) {
     }
 }
 
-TEST(Code39, RefusesCharactersOutsideItsSet) {
-    for (const char32_t* data : {U"A#B", U"abc", U"A*B", U"\u00C4", U"12_"}) {
-        try {
-            encodeCode39(data, defaults());
-            ADD_FAILURE() << toUtf8(data);
-        } catch (const InputRejected& e) {
-            EXPECT_NE(std::string(e.what()).find("Code 39"), std::string::npos);
-        }
-    }
-    try {
-        encodeCode39(U"AB#", defaults());
-    } catch (const InputRejected& e) {
-        EXPECT_NE(std::string(e.what()).find("\xE2\x80\x9E#\xE2\x80\x9C"), std::string::npos) << e.what();
+TEST(Code39, RefusesCharactersOutsideItsSetNamingTheFirst) {
+    const std::string allowed =
+        " kann in Code 39 nicht dargestellt werden. Erlaubt sind 0\xE2\x80\x93" "9, A\xE2\x80\x93Z, Leerzeichen und - . $ / + %";
+    const std::pair<const char32_t*, std::string> cases[] = {
+        {U"A#B", "\xE2\x80\x9E#\xE2\x80\x9C"},
+        {U"AB#", "\xE2\x80\x9E#\xE2\x80\x9C"},
+        {U"abc", "\xE2\x80\x9E" "a\xE2\x80\x9C"},
+        {U"A*B", "\xE2\x80\x9E*\xE2\x80\x9C"},  // a scanner would end the symbol there
+        {U"\u00C4", "\xE2\x80\x9E\xC3\x84\xE2\x80\x9C"},
+        {U"12_", "\xE2\x80\x9E_\xE2\x80\x9C"},
+        {U"A\tB", "U+0009"},
+    };
+    for (const auto& [data, named] : cases) {
+        EXPECT_EQ(testsupport::refusalOf([&] { encodeCode39(data, defaults()); }),
+                  "warning: Das Zeichen " + named + allowed)
+            << toUtf8(data);
     }
 }
 

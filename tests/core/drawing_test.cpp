@@ -35,8 +35,8 @@ const std::string kBarHeightRange = "Die Barcode-H\xC3\xB6he muss zwischen 0 und
 const Case kCases[] = {
     // Code 39: the data is drawn as typed, or refused unchanged.
     {"code39", Symbology::Code39, U"400638133368", U"400638133368", 225, 65},
-    {"code39 refuses a star", Symbology::Code39, U"ab*c", U"ab*c", 0, 0, kWarning,
-     "\xE2\x80\x9E" "a\xE2\x80\x9C kann in Code 39 nicht dargestellt werden"},
+    {"code39 refuses a star", Symbology::Code39, U"AB*C", U"AB*C", 0, 0, kWarning,
+     "Das Zeichen \xE2\x80\x9E*\xE2\x80\x9C kann in Code 39 nicht dargestellt werden"},
     {"code39 bar height no integer", Symbology::Code39, U"ABC", U"ABC", 0, 0, kError, notAnInteger("5O"), U"5O"},
     {"code39 data checked before the bar height", Symbology::Code39, U"a", U"a", 0, 0, kWarning,
      "kann in Code 39", U"5O"},
@@ -86,6 +86,10 @@ const Case kCases[] = {
      notAnInteger("5O"), U"5O"},
     {"code128 B refuses an umlaut", Symbology::Code128B, U"Gr\u00FC\u00DFe", U"Gr\u00FC\u00DFe", 0, 0, kWarning,
      "\xE2\x80\x9E\xC3\xBC\xE2\x80\x9C kann in Code 128 B"},
+    {"code128 GS1 refuses what lies between its range and the start characters", Symbology::Code128GS1,
+     U"01\u0080", U"01\u0080", 0, 0, kWarning,
+     "Das Zeichen U+0080 kann in Code 128 EAN nicht dargestellt werden. Erlaubt sind die Zeichen vom "
+     "Leerzeichen bis \xE2\x80\x9E~\xE2\x80\x9C (Codes 32 bis 127), also keine Umlaute."},
     {"code128 A refuses lower case", Symbology::Code128A, U"Gross", U"Gross", 0, 0, kWarning,
      "\xE2\x80\x9Er\xE2\x80\x9C kann in Code 128 A"},
 
@@ -107,7 +111,8 @@ const Case kCases[] = {
     {"bar height negative", Symbology::Code39, U"A", U"A", 0, 0, kWarning, kBarHeightRange, U"-20"},
     {"bar height above the range", Symbology::Code39, U"A", U"A", 0, 0, kWarning, kBarHeightRange, U"2147483647"},
     {"bar height 0 with a text line", Symbology::Code39, U"", U"", 33, 15, {}, "", U"0"},
-    {"bar height 0 without a text line", Symbology::Code39, U"", U"", 0, 0, kWarning, "", U"0", 1, 1, 0},
+    {"bar height 0 without a text line", Symbology::Code39, U"", U"", 0, 0, kWarning,
+     "Die Barcode-H\xC3\xB6he ist zu klein: ohne Textzeile muss sie mindestens 1 Pixel betragen.", U"0", 1, 1, 0},
     {"bar height in hexadecimal", Symbology::Code39, U"", U"", 33, 0x20, {}, "", U"$20", 1, 1, 0},
 };
 
