@@ -50,7 +50,7 @@ int integerOption(const QCommandLineParser& parser, const QString& name, int min
     const int value = text.trimmed().toInt(&ok, 10);
     if (!ok)
         throw UsageError{QStringLiteral("--%1: »%2« ist keine ganze Zahl (erlaubt: %3 bis %4)")
-                             .arg(name, text).arg(min).arg(max)};
+                             .arg(name, shownSafely(text)).arg(min).arg(max)};
     if (value < min || value > max)
         throw UsageError{QStringLiteral("--%1: %2 liegt nicht im erlaubten Bereich %3 bis %4")
                              .arg(name).arg(value).arg(min).arg(max)};
@@ -60,10 +60,10 @@ int integerOption(const QCommandLineParser& parser, const QString& name, int min
 std::vector<FileFormat> formatList(const QString& text) {
     std::vector<FileFormat> wanted;
     for (const QString& part : text.split(u',')) {
-        const std::optional<FileFormat> f = formatFromName(part.trimmed());
+        const std::optional<FileFormat> f = formatFromName(part.trimmed().toLower());
         if (!f)
             throw UsageError{QStringLiteral("--formats: unbekanntes Format »%1« (erlaubt: %2)")
-                                 .arg(part, allFormatNames())};
+                                 .arg(shownSafely(part), allFormatNames())};
         wanted.push_back(*f);
     }
     // Always the window's order, each format once, whatever order was typed.
@@ -84,16 +84,18 @@ QString helpText(const QCommandLineParser& parser) {
 Invocation invocationFrom(const QCommandLineParser& parser) {
     if (!parser.positionalArguments().isEmpty())
         throw UsageError{QStringLiteral("Unerwartetes Argument »%1«; die Daten gehören hinter --data")
-                             .arg(parser.positionalArguments().first())};
+                             .arg(shownSafely(parser.positionalArguments().first()))};
     Invocation run;
     DrawRequest& r = run.request;
 
     const QString symbology = parser.value(QStringLiteral("symbology"));
     const auto known = std::find_if(std::begin(kSymbologies), std::end(kSymbologies),
-                                    [&](const SymbologyName& s) { return symbology == QLatin1String(s.name); });
+                                    [&](const SymbologyName& s) {
+                                        return symbology.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0;
+                                    });
     if (known == std::end(kSymbologies))
         throw UsageError{QStringLiteral("--symbology: unbekannte Symbologie »%1« (erlaubt: %2)")
-                             .arg(symbology, symbologyNames())};
+                             .arg(shownSafely(symbology), symbologyNames())};
     r.symbology = known->symbology;
 
     const int barHeight = integerOption(parser, QStringLiteral("bar-height"), kMinBarHeight, kMaxBarHeight);
@@ -108,7 +110,7 @@ Invocation invocationFrom(const QCommandLineParser& parser) {
     const QString ratio = parser.value(QStringLiteral("ratio"));
     if (ratio == QLatin1String("1:2")) r.ratio12 = true;
     else if (ratio != QLatin1String("1:3"))
-        throw UsageError{QStringLiteral("--ratio: »%1« ist kein Verhältnis (erlaubt: 1:3 oder 1:2)").arg(ratio)};
+        throw UsageError{QStringLiteral("--ratio: »%1« ist kein Verhältnis (erlaubt: 1:3 oder 1:2)").arg(shownSafely(ratio))};
 
     run.outDirectory = parser.value(QStringLiteral("out"));
     if (run.outDirectory.isEmpty()) throw UsageError{QStringLiteral("--out: das Verzeichnis fehlt")};
@@ -132,7 +134,7 @@ Invocation invocationFrom(const QCommandLineParser& parser) {
         const QString sep = parser.value(QStringLiteral("separator"));
         if (!parser.isSet(QStringLiteral("column"))) throw UsageError{QStringLiteral("--separator gilt nur mit --column")};
         if (sep.size() != 1 || sep == QLatin1String("\"") || sep.at(0).unicode() == '\n' || sep.at(0).unicode() == '\r')
-            throw UsageError{QStringLiteral("--separator: »%1« ist kein einzelnes Trennzeichen").arg(sep)};
+            throw UsageError{QStringLiteral("--separator: »%1« ist kein einzelnes Trennzeichen").arg(shownSafely(sep))};
         run.separator = sep.at(0);
     }
     if (run.toStdout) {
@@ -140,6 +142,9 @@ Invocation invocationFrom(const QCommandLineParser& parser) {
         if (run.formats.size() != 1)
             throw UsageError{QStringLiteral("--stdout schreibt genau ein Format; --formats muss eines nennen (z. B. --formats png)")};
     }
+    run.header = parser.isSet(QStringLiteral("header"));
+    if (run.header && !hasBatch) throw UsageError{QStringLiteral("--header gilt nur mit --batch")};
+    run.complete = parser.isSet(QStringLiteral("complete"));
     if (parser.isSet(QStringLiteral("name"))) {
         QString error;
         run.name = NameTemplate::parse(parser.value(QStringLiteral("name")), &error);
@@ -199,10 +204,17 @@ Parsed parseCommandLine(const QStringList& arguments) {
                                            "(Vorgabe: die ganze Zeile)."),
                   "N"),
         withValue("separator", QStringLiteral("Trennzeichen der CSV-Spalten für --column (Vorgabe: ,)."), "ZEICHEN"),
-        withValue("name", QStringLiteral("Dateinamen statt Bar bzw. NNNNNN/Bar: Vorlage mit {n} (Zeilennummer) und "
-                                         "{data} (Daten, für Dateinamen bereinigt), z. B. '{n}-{data}'; "
+        withValue("name", QStringLiteral("Dateinamen statt Bar bzw. NNNNNN/Bar: Vorlage mit {n} (Zeilennummer), "
+                                         "{data} (Daten wie angegeben) und {completed} (Daten wie gezeichnet, mit "
+                                         "Prüfziffer), beide für Dateinamen bereinigt, z. B. »{n}-{data}«; "
                                          "die Dateien landen dann direkt in DIR (Vorgabe: Bar)."),
                   "VORLAGE"),
+        QCommandLineOption(QStringLiteral("header"),
+                           QStringLiteral("Überspringt die erste Zeile der --batch-Datei (Spaltenüberschriften einer CSV-Datei) "
+                                          "(Vorgabe: aus).")),
+        QCommandLineOption(QStringLiteral("complete"),
+                           QStringLiteral("Vervollständigt Daten wie das Fenster (kürzt, ersetzt eine falsche Prüfziffer, "
+                                          "ergänzt eine 0) und meldet jede Änderung, statt sie abzulehnen (Vorgabe: aus).")),
     });
 
     Parsed out;
@@ -210,12 +222,14 @@ Parsed parseCommandLine(const QStringList& arguments) {
         out.exitCode = kExitUsage;
         if (!parser.unknownOptionNames().isEmpty()) {
             const QString name = parser.unknownOptionNames().first();
-            out.message = QStringLiteral("Unbekannte Option »%1%2«").arg(name.size() == 1 ? "-" : "--", name);
+            out.message = QStringLiteral("Unbekannte Option »%1%2«").arg(name.size() == 1 ? "-" : "--", shownSafely(name));
         } else {
-            // The parser's only other complaint is an option without its value.
-            QString text = parser.errorText();
-            text.replace(QLatin1String("Missing value after"), QLatin1String("Es fehlt der Wert nach"));
-            out.message = text;
+            // The parser's only other complaint is an option without its
+            // value: "Missing value after '--data'."
+            const QString text = parser.errorText();
+            const qsizetype open = text.indexOf(u'\''), close = text.lastIndexOf(u'\'');
+            const QString option = open >= 0 && close > open ? text.mid(open + 1, close - open - 1) : text;
+            out.message = QStringLiteral("%1: der Wert fehlt").arg(shownSafely(option));
         }
         out.message += QStringLiteral("\nMehr mit --help.");
         return out;

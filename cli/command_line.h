@@ -18,7 +18,6 @@ namespace tarvel::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1;      // data refused or a file not written
 inline constexpr int kExitUsage = 2;        // the command line itself is wrong
-inline constexpr int kExitInterrupted = 130;
 
 struct Invocation {
     DrawRequest request;        // symbology and settings; data in single mode
@@ -29,6 +28,10 @@ struct Invocation {
     int column = 0;                    // CSV column counted from 1, 0 for the whole line
     QChar separator = u',';
     std::optional<NameTemplate> name;
+    bool header = false;     // the batch's first line is a heading
+    // Apply the window's completion (cut, replace a check digit, pad) and
+    // note each change, instead of refusing data it would change.
+    bool complete = false;
 };
 
 // What the command line asks for: a run, or a text to print and an exit

@@ -3,6 +3,7 @@
 // platform so that no display is needed whatever the environment says.
 
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -21,24 +22,32 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    tarvel::FontWarmUp fonts;
-    qInstallMessageHandler(quietQt);
+    // Before the font read-ahead starts: it reads the environment too.
     // The painter needs a font database, which needs a platform; the
     // offscreen one works everywhere and measures text as the window does.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    tarvel::FontWarmUp fonts;
+    qInstallMessageHandler(quietQt);
+    // Qt takes options of its own (-platform, -reverse, ...) out of the
+    // arguments it is given; data such as "--data -reverse" must reach our
+    // parser untouched, so Qt sees only the program's name.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
     // Before anything can end the program: Qt releases the font
     // configuration when the application object goes.
     fonts.wait();
     QGuiApplication::setApplicationName(QStringLiteral("tarvel-cli"));
 
     using namespace tarvel::cli;
-    const Parsed parsed = parseCommandLine(QGuiApplication::arguments());
+    const Parsed parsed = parseCommandLine(arguments);
     if (!parsed.invocation) {
         const QByteArray text = parsed.message.toUtf8() + (parsed.message.endsWith(u'\n') ? "" : "\n");
-        std::fputs(text.constData(), parsed.exitCode == kExitOk ? stdout : stderr);
-        return parsed.exitCode;
+        std::FILE* stream = parsed.exitCode == kExitOk ? stdout : stderr;
+        const bool written = std::fputs(text.constData(), stream) >= 0 && std::fflush(stream) == 0;
+        return written || parsed.exitCode != kExitOk ? parsed.exitCode : kExitRefused;
     }
-    installInterruptHandler();
+    installStopHandlers();
     return parsed.invocation->batchFile ? runBatch(*parsed.invocation) : runSingle(*parsed.invocation);
 }

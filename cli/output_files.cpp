@@ -1,7 +1,9 @@
 #include "cli/output_files.h"
 
 #include "export/mono_bmp.h"
+#include "export/pdf.h"
 #include "export/svg.h"
+#include "core/text.h"
 #include "render/painter.h"
 
 namespace tarvel::cli {
@@ -19,14 +21,18 @@ bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F || c.
 std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& request) {
     QImage mono;
     for (FileFormat f : request.formats)
-        if (f != FileFormat::Svg) {
+        if (!drawnFromSymbol(f)) {
             mono = toMonochrome(paintSymbol(symbol, kDpi));
             break;
         }
     std::vector<ExportFile> files;
     files.reserve(request.formats.size());
     for (FileFormat f : request.formats) {
-        QByteArray bytes = f == FileFormat::Svg ? svgBytes(symbol, kDpi) : pictureFileBytes(f, mono, request.reference);
+        // The PDF is the one of "Speichern unter…": one pixel of the
+        // symbol one dot at the text's resolution.
+        QByteArray bytes = f == FileFormat::Svg   ? svgBytes(symbol, kDpi)
+                           : f == FileFormat::Pdf ? pdfBytes(symbol, kDpi, kDpi)
+                                                  : pictureFileBytes(f, mono, request.reference);
         files.push_back({request.stem + fileEnding(f), std::move(bytes)});
     }
     return files;
@@ -36,16 +42,18 @@ std::optional<NameTemplate> NameTemplate::parse(const QString& text, QString* er
     // The literal parts must already be a safe name on their own; the
     // fields are checked when they are filled in.
     QString literal = text;
-    literal.replace(QLatin1String("{n}"), QLatin1String("1")).replace(QLatin1String("{data}"), QLatin1String("x"));
+    literal.replace(QLatin1String("{n}"), QLatin1String("1"))
+        .replace(QLatin1String("{data}"), QLatin1String("x"))
+        .replace(QLatin1String("{completed}"), QLatin1String("x"));
     if (literal.contains(u'{') || literal.contains(u'}')) {
-        *error = QStringLiteral("--name kennt nur die Felder {n} und {data}: %1").arg(text);
+        *error = QStringLiteral("--name kennt nur die Felder {n}, {data} und {completed}: »%1«").arg(shownSafely(text));
         return std::nullopt;
     }
     if (!stemIsSafe(literal)) {
         *error = QStringLiteral("--name muss einen Dateinamen ohne Pfad ergeben (kein /, kein \\, "
-                                "kein Punkt am Anfang, keine Steuerzeichen, höchstens %1 Bytes): %2")
+                                "kein Punkt am Anfang, keine Steuerzeichen, höchstens %1 Bytes): »%2«")
                      .arg(kMaxStemBytes)
-                     .arg(text);
+                     .arg(shownSafely(text));
         return std::nullopt;
     }
     NameTemplate t;
@@ -53,10 +61,11 @@ std::optional<NameTemplate> NameTemplate::parse(const QString& text, QString* er
     return t;
 }
 
-QString NameTemplate::stem(long long lineNumber, const QString& data) const {
+QString NameTemplate::stem(long long lineNumber, const QString& data, const QString& completed) const {
     QString out = text_;
     out.replace(QLatin1String("{n}"), QString::number(lineNumber));
     out.replace(QLatin1String("{data}"), safeForFileName(data));
+    out.replace(QLatin1String("{completed}"), safeForFileName(completed));
     return stemIsSafe(out) ? out : QString();
 }
 
@@ -76,6 +85,10 @@ bool stemIsSafe(const QString& stem) {
     for (QChar c : stem)
         if (c == u'/' || c == u'\\' || isControl(c)) return false;
     return true;
+}
+
+QString shownSafely(const QString& text) {
+    return QString::fromStdString(shownText(text.toStdU32String()));
 }
 
 }  // namespace tarvel::cli

@@ -29,8 +29,9 @@ struct FileRequest {
 // The bytes of every requested format of one drawing.
 std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& request);
 
-// A --name template: literal text with the fields {n} (the line number) and
-// {data} (the line's text made safe for a file name).
+// A --name template: literal text with the fields {n} (the line number),
+// {data} (the line's text as given) and {completed} (the text as drawn,
+// check digit and all), both made safe for a file name.
 class NameTemplate {
 public:
     // Empty optional with a German reason in *error when the template
@@ -38,7 +39,7 @@ public:
     static std::optional<NameTemplate> parse(const QString& text, QString* error);
 
     // The stem for one line; empty when none can be made (see stemIsSafe).
-    QString stem(long long lineNumber, const QString& data) const;
+    QString stem(long long lineNumber, const QString& data, const QString& completed) const;
 
 private:
     QString text_;
@@ -52,5 +53,10 @@ QString safeForFileName(const QString& data);
 // separator, no control character, no leading dot, and short enough for
 // every file system's name limit once the longest ending is added.
 bool stemIsSafe(const QString& stem);
+
+// A text the user gave, as a message may echo it: characters without a
+// visible form (an escape, a tab) named by their code, never sent raw to
+// the terminal.
+QString shownSafely(const QString& text);
 
 }  // namespace tarvel::cli

@@ -5,36 +5,82 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
 #include <unordered_map>
 
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/batch_input.h"
-#include "core/text.h"
+#include "cli/system_errors.h"
 #include "core/errors.h"
+#include "core/text.h"
 #include "export/atomic_files.h"
 
 namespace tarvel::cli {
 
 namespace {
 
-std::atomic<bool> interruptRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+// The first stop signal (Ctrl+C, SIGTERM, SIGHUP) asks the run to stop
+// after the lines in hand; its number makes the exit code. A second one
+// while the last flush waits for the disk ends the program at once: every
+// file already has its name and is complete.
+std::atomic<int> stopSignal{0};
+std::atomic<bool> inFinalFlush{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "used from a signal handler");
+// Becomes readable on a stop signal, so that a read waiting for more input
+// returns at once.
+int wakePipe[2] = {-1, -1};
 
-extern "C" void onInterrupt(int) { interruptRequested.store(true, std::memory_order_relaxed); }
+extern "C" void onStopSignal(int signal) {
+    const int savedErrno = errno;
+    int none = 0;
+    if (!stopSignal.compare_exchange_strong(none, signal) && inFinalFlush.load()) ::_exit(128 + signal);
+    if (wakePipe[1] >= 0) {
+        [[maybe_unused]] const ssize_t ignored = ::write(wakePipe[1], "!", 1);
+    }
+    errno = savedErrno;
+}
 
-void writeOut(std::FILE* stream, const QByteArray& bytes) { std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream); }
+bool stopRequested() { return stopSignal.load(std::memory_order_relaxed) != 0; }
+int stoppedExitCode() { return 128 + stopSignal.load(); }
 
-void say(const QString& message) { writeOut(stderr, message.toUtf8() + '\n'); }
+// A write to standard output or error that fails (a full disk, a closed
+// pipe) must not pass unnoticed: the results written there are part of the
+// run's outcome.
+std::atomic<bool> outputFailed{false};
+
+void writeOut(std::FILE* stream, const QByteArray& bytes) {
+    if (bytes.isEmpty()) return;
+    if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream) != static_cast<size_t>(bytes.size()))
+        outputFailed = true;
+}
+
+void say(const QString& message) {
+    writeOut(stderr, message.toUtf8() + '\n');
+    if (std::fflush(stderr) != 0) outputFailed = true;
+}
+
+// The exit code once standard output has been flushed: a run whose results
+// could not be written fails.
+int finishOutput(int exitCode) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) outputFailed = true;
+    if (outputFailed) {
+        say(QStringLiteral("Die Standardausgabe kann nicht geschrieben werden"));
+        if (exitCode == kExitOk) return kExitRefused;
+    }
+    return exitCode;
+}
 
 // The metafile's frame is measured on the screen of the offscreen platform
 // the command line runs on, as the window on that platform measures it.
@@ -42,103 +88,290 @@ MetafileReference reference() { return metafileReference(QGuiApplication::primar
 
 QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// Makes the output directory and the ones above it, naming the cause of a
+// failure.
 bool makeOutDirectory(const QString& directory) {
-    if (QDir().mkpath(directory)) return true;
-    say(QStringLiteral("Verzeichnis %1 kann nicht angelegt werden").arg(directory));
-    return false;
+    const QByteArray native = QFile::encodeName(directory);
+    for (qsizetype slash = native.indexOf('/', 1); ; slash = native.indexOf('/', slash + 1)) {
+        const QByteArray part = slash < 0 ? native : native.left(slash);
+        if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST) {
+            say(QStringLiteral("Verzeichnis %1 kann nicht angelegt werden (%2)").arg(QFile::decodeName(part), errorCause(errno)));
+            return false;
+        }
+        if (slash < 0) break;
+    }
+    struct stat status {};
+    if (::stat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        say(QStringLiteral("Verzeichnis %1 kann nicht angelegt werden (%2)")
+                .arg(directory, errorCause(errno == 0 || S_ISDIR(status.st_mode) ? ENOTDIR : errno)));
+        return false;
+    }
+    return true;
+}
+
+// One data text drawn under the run's rules. By default a drawing that
+// would change the data beyond completing it (a wrong check digit, digits
+// cut off, a 0 padded) is refused; with --complete the window's rules apply
+// and every such change is noted.
+struct LineDrawing {
+    DrawOutcome outcome;
+    QString refusal;    // set when refused
+    QStringList notes;  // the changes --complete made
+};
+
+LineDrawing drawLine(const Invocation& run, const QString& data) {
+    LineDrawing out;
+    if (data.isEmpty()) {
+        out.refusal = QStringLiteral("keine Daten");
+        return out;
+    }
+    DrawRequest request = run.request;
+    request.data = data.toStdU32String();
+    out.outcome = draw(request);
+    if (!out.outcome.symbol) {
+        out.refusal = fromUtf8(out.outcome.refusal ? out.outcome.refusal->message : std::string("Keine Zeichnung"));
+        return out;
+    }
+    for (const DataChange& change : out.outcome.changes) {
+        if (change.refusal.empty()) continue;
+        if (!run.complete) {
+            out.refusal = fromUtf8(change.refusal);
+            return out;
+        }
+        out.notes << fromUtf8(change.description);
+    }
+    return out;
 }
 
 }  // namespace
 
-void installInterruptHandler() {
+void installStopHandlers() {
+    if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
     struct sigaction action = {};
-    action.sa_handler = onInterrupt;
+    action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    // Restarted: a write to a slow pipe goes on after the signal instead of
+    // failing with EINTR and losing result lines.
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 int runSingle(const Invocation& run) {
-    const DrawOutcome outcome = draw(run.request);
-    if (!outcome.symbol) {
-        say(fromUtf8(outcome.refusal ? outcome.refusal->message : std::string("Keine Zeichnung")));
-        return kExitRefused;
+    const QString given = QString::fromStdU32String(run.request.data);
+    const LineDrawing drawing = drawLine(run, given);
+    if (!drawing.outcome.symbol || !drawing.refusal.isEmpty()) {
+        say(drawing.refusal);
+        return finishOutput(kExitRefused);
     }
-    const QString data = QString::fromStdU32String(outcome.data);
+    for (const QString& note : drawing.notes) say(note);
+    const QString data = QString::fromStdU32String(drawing.outcome.data);
     FileRequest request{run.formats, kExportStem, reference()};
     if (run.name) {
-        request.stem = run.name->stem(1, data);
+        request.stem = run.name->stem(1, given, data);
         if (request.stem.isEmpty()) {
             say(QStringLiteral("Aus --name und den Daten entsteht kein sicherer Dateiname"));
-            return kExitRefused;
+            return finishOutput(kExitRefused);
         }
     }
     try {
-        const std::vector<ExportFile> files = makeFiles(*outcome.symbol, request);
-        if (interruptRequested) return kExitInterrupted;
+        const std::vector<ExportFile> files = makeFiles(*drawing.outcome.symbol, request);
+        if (stopRequested()) return stoppedExitCode();
         if (run.toStdout) {
             writeOut(stdout, files.front().bytes);
-            if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-                say(QStringLiteral("Die Standardausgabe kann nicht geschrieben werden"));
-                return kExitRefused;
-            }
-            return kExitOk;
+            return finishOutput(kExitOk);
         }
-        if (!makeOutDirectory(run.outDirectory)) return kExitRefused;
+        if (!makeOutDirectory(run.outDirectory)) return finishOutput(kExitRefused);
         const AtomicDirectory out(run.outDirectory);
         out.write(files, Flush::ByCaller);
+        inFinalFlush = true;
         out.flush();
     } catch (const std::bad_alloc&) {
         say(QStringLiteral("Zu wenig Speicher für diese Zeichnung"));
-        return kExitRefused;
+        return finishOutput(kExitRefused);
     } catch (const std::runtime_error& e) {
         say(QString::fromUtf8(e.what()));
-        return kExitRefused;
+        return finishOutput(kExitRefused);
     }
     writeOut(stdout, data.toUtf8() + '\n');
-    std::fflush(stdout);
-    return interruptRequested ? kExitInterrupted : kExitOk;
+    return finishOutput(stopRequested() ? stoppedExitCode() : kExitOk);
 }
 
 namespace {
 
 enum class LineStatus : unsigned char { Pending, Written, Refused, Failed };
 
-struct LineResult {
+// One line on its way: read, drawn and written by a worker, printed in the
+// order of the lines.
+struct Job {
+    BatchLine line;
     std::atomic<LineStatus> status{LineStatus::Pending};
     QByteArray completed;  // UTF-8
     QString message;
+    QStringList notes;
 };
 
 QString lineDirectoryName(long long number) { return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')); }
 
+// Every file name a batch writes with --name belongs to one line, compared
+// case-folded for file systems that fold case. Names are claimed in the
+// order of the lines, whatever order the workers finish in, so that the
+// first line keeps a name on every run.
+class NameClaims {
+public:
+    // Waits for the turn of line `sequence` (counted from 0 over the lines
+    // read), then claims the names; returns the message for a clash. An
+    // empty list claims nothing but passes the turn on.
+    QString claim(long long sequence, long long lineNumber, const std::vector<ExportFile>& files) {
+        std::unique_lock lock(mutex_);
+        turn_.wait(lock, [&] { return next_ == sequence; });
+        QString clash;
+        for (const ExportFile& file : files) {
+            const auto owner = owners_.find(file.name.toCaseFolded());
+            if (owner != owners_.end()) {
+                clash = QStringLiteral("der Dateiname »%1« gehört schon zu Zeile %2").arg(file.name).arg(owner->second);
+                break;
+            }
+        }
+        if (clash.isEmpty())
+            for (const ExportFile& file : files) owners_.emplace(file.name.toCaseFolded(), lineNumber);
+        ++next_;
+        lock.unlock();
+        turn_.notify_all();
+        return clash;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable turn_;
+    long long next_ = 0;
+    std::unordered_map<QString, long long> owners_;
+};
+
+// The lines between the reader and the printer. The reader waits when
+// kWindow lines are read but not yet printed, so memory stays flat however
+// long the input is.
+class LineQueue {
+public:
+    static constexpr std::size_t kWindow = 8192;
+
+    // The reader's side; false once the run stops.
+    bool push(BatchLine&& line) {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return jobs_.size() < kWindow || stopRequested(); });
+        if (stopRequested()) return false;
+        jobs_.emplace_back().line = std::move(line);
+        if (jobs_.size() == 1) front_.store(&jobs_.front(), std::memory_order_release);
+        lock.unlock();
+        work_.notify_one();
+        return true;
+    }
+    void endInput() {
+        {
+            std::lock_guard lock(mutex_);
+            inputEnded_ = true;
+        }
+        work_.notify_all();
+        printable_.notify_all();
+    }
+
+    // A worker's side: the next line to draw and its sequence number, or
+    // nullptr when the input is done or the run stops.
+    Job* take(long long* sequence) {
+        std::unique_lock lock(mutex_);
+        work_.wait(lock, [&] { return unclaimed() || inputEnded_ || stopRequested(); });
+        if (stopRequested() || !unclaimed()) return nullptr;
+        *sequence = nextClaim_++;
+        return &jobs_[static_cast<std::size_t>(*sequence - frontSequence_)];
+    }
+    void done(Job& job, LineStatus status) {
+        job.status.store(status, std::memory_order_release);
+        // Wakes the printer when the line it waits for is done.
+        if (&job == front_.load(std::memory_order_acquire)) printable_.notify_one();
+    }
+
+    // The printer's side: hands each finished line at the front, in order,
+    // to print; returns when none is ready. False once nothing more can
+    // come: the input ended (or the run stopped) and every line taken is
+    // printed.
+    template <typename Print>
+    bool printReady(Print&& print) {
+        std::unique_lock lock(mutex_);
+        printable_.wait_for(lock, std::chrono::milliseconds(50), [&] { return frontDone() || finished(); });
+        while (frontDone()) {
+            Job& job = jobs_.front();
+            lock.unlock();
+            print(job);
+            lock.lock();
+            jobs_.pop_front();
+            ++frontSequence_;
+            front_.store(jobs_.empty() ? nullptr : &jobs_.front(), std::memory_order_release);
+        }
+        front_.store(jobs_.empty() ? nullptr : &jobs_.front(), std::memory_order_release);
+        const bool more = !finished();
+        lock.unlock();
+        room_.notify_one();
+        return more;
+    }
+
+    // Wakes everyone waiting, after a stop signal.
+    void wakeAll() {
+        { std::lock_guard lock(mutex_); }
+        room_.notify_all();
+        work_.notify_all();
+        printable_.notify_all();
+    }
+
+    long long printed() const { return frontSequence_; }
+
+private:
+    bool unclaimed() const { return nextClaim_ < frontSequence_ + static_cast<long long>(jobs_.size()); }
+    bool frontDone() const {
+        return !jobs_.empty() && jobs_.front().status.load(std::memory_order_acquire) != LineStatus::Pending;
+    }
+    // Nothing more will be printed: after a stop, once the lines taken are
+    // printed (the rest are dropped); otherwise once the input has ended
+    // and every line is printed.
+    bool finished() const {
+        if (stopRequested()) return nextClaim_ == frontSequence_;
+        return inputEnded_ && jobs_.empty();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable room_, work_, printable_;
+    std::deque<Job> jobs_;  // references stay valid while others are added and removed
+    std::atomic<Job*> front_{nullptr};
+    long long frontSequence_ = 0;  // sequence number of jobs_.front()
+    long long nextClaim_ = 0;
+    bool inputEnded_ = false;
+};
+
 class Progress {
 public:
-    Progress(long long total) : total_(total), start_(std::chrono::steady_clock::now()), shown_(isatty(STDERR_FILENO)) {}
+    // totalBytes is the input's size where known (a file), 0 otherwise.
+    explicit Progress(qint64 totalBytes)
+        : totalBytes_(totalBytes), start_(std::chrono::steady_clock::now()), shown_(isatty(STDERR_FILENO)) {}
 
     double seconds() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
 
-    void show(long long done) {
+    void show(long long done, qint64 bytesRead) {
         if (!shown_) return;
         const double s = seconds();
-        const double rate = s > 0 ? done / s : 0;
-        constexpr int kWidth = 30;
-        const int filled = total_ ? static_cast<int>(kWidth * done / total_) : kWidth;
-        QString bar = QString(filled, u'#') + QString(kWidth - filled, u'.');
-        QString left = QStringLiteral("--:--");
-        if (rate > 0) {
-            const long long secondsLeft = static_cast<long long>((total_ - done) / rate + 0.5);
-            left = QStringLiteral("%1:%2").arg(secondsLeft / 60).arg(secondsLeft % 60, 2, 10, QLatin1Char('0'));
+        const long long rate = s > 0 ? static_cast<long long>(done / s) : 0;
+        QString line;
+        if (totalBytes_ > 0) {
+            constexpr int kWidth = 30;
+            const int filled = static_cast<int>(kWidth * std::min(bytesRead, totalBytes_) / totalBytes_);
+            line = QStringLiteral("\r[%1] %2 %  ")
+                       .arg(QString(filled, u'#') + QString(kWidth - filled, u'.'))
+                       .arg(100 * std::min(bytesRead, totalBytes_) / totalBytes_, 3);
+        } else {
+            line = QStringLiteral("\r");
         }
-        const QString line = QStringLiteral("\r[%1] %2 %  %3/%4  %5/s  noch %6\x1b[K")
-                                 .arg(bar)
-                                 .arg(total_ ? 100 * done / total_ : 100, 3)
-                                 .arg(done)
-                                 .arg(total_)
-                                 .arg(static_cast<long long>(rate))
-                                 .arg(left);
+        line += QStringLiteral("%1 Zeilen  %2/s\x1b[K").arg(done).arg(rate);
         writeOut(stderr, line.toUtf8());
+        std::fflush(stderr);
         visible_ = true;
     }
 
@@ -150,7 +383,7 @@ public:
     }
 
 private:
-    long long total_;
+    qint64 totalBytes_;
     std::chrono::steady_clock::time_point start_;
     bool shown_;
     bool visible_ = false;
@@ -158,181 +391,187 @@ private:
 
 QString decimal(double value, int decimals) { return QString::number(value, 'f', decimals).replace(u'.', u','); }
 
+// The input's descriptor: the file, or standard input for "-".
+struct Input {
+    int fd = -1;
+    bool owned = false;
+    qint64 size = 0;  // 0 when unknown
+    QString name;
+};
+
 }  // namespace
 
 int runBatch(const Invocation& run) {
-    QByteArray input;
-    {
-        QFile in;
-        const bool fromStdin = *run.batchFile == QLatin1String("-");
-        const bool opened = fromStdin ? in.open(stdin, QIODevice::ReadOnly) : (in.setFileName(*run.batchFile), in.open(QIODevice::ReadOnly));
-        if (!opened) {
-            say(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(*run.batchFile));
-            return kExitRefused;
+    Input input;
+    const bool fromStdin = *run.batchFile == QLatin1String("-");
+    input.name = fromStdin ? QStringLiteral("(Standardeingabe)") : *run.batchFile;
+    if (fromStdin) {
+        input.fd = STDIN_FILENO;
+    } else {
+        input.fd = ::open(QFile::encodeName(*run.batchFile).constData(), O_RDONLY | O_CLOEXEC);
+        if (input.fd < 0) {
+            say(QStringLiteral("Datei %1 kann nicht geöffnet werden (%2)").arg(*run.batchFile, errorCause(errno)));
+            return finishOutput(kExitRefused);
         }
-        input = in.readAll();
-        if (in.error() != QFileDevice::NoError) {
-            say(QStringLiteral("Datei %1 kann nicht gelesen werden").arg(fromStdin ? QStringLiteral("(Standardeingabe)") : *run.batchFile));
-            return kExitRefused;
-        }
+        input.owned = true;
     }
-    if (interruptRequested) {
-        say(QStringLiteral("Abgebrochen, bevor eine Zeile gezeichnet wurde"));
-        return kExitInterrupted;
-    }
-    std::vector<BatchLine> lines = batchLines(input, run.column, run.separator);
-    input.clear();
-    const std::size_t total = lines.size();
-    auto results = std::make_unique<LineResult[]>(total);
+    struct stat status {};
+    if (::fstat(input.fd, &status) == 0 && S_ISREG(status.st_mode)) input.size = status.st_size;
 
-    // Names are settled before any drawing, in the order of the lines, so
-    // that two lines claiming the same name are told apart the same way on
-    // every run: the first one keeps it.
-    std::vector<QString> stems(total);
-    if (run.name) {
-        std::unordered_map<QString, long long> claimed;
-        for (std::size_t i = 0; i < total; ++i) {
-            if (!lines[i].problem.isEmpty()) continue;
-            stems[i] = run.name->stem(lines[i].number, lines[i].data);
-            if (stems[i].isEmpty()) {
-                lines[i].problem = QStringLiteral("aus --name und den Daten entsteht kein sicherer Dateiname");
-                continue;
-            }
-            const auto [it, fresh] = claimed.emplace(stems[i], lines[i].number);
-            if (!fresh)
-                lines[i].problem = QStringLiteral("der Dateiname %1 gehört schon zu Zeile %2").arg(stems[i]).arg(it->second);
-        }
-    }
-    if (!makeOutDirectory(run.outDirectory)) return kExitRefused;
+    if (!makeOutDirectory(run.outDirectory)) return finishOutput(kExitRefused);
     // Held open for the whole batch: every file lands below it, whatever
     // happens to its path meanwhile.
     const AtomicDirectory out(run.outDirectory);
-
     const MetafileReference metafile = reference();
-    std::atomic<std::size_t> next{0};
-    std::mutex doneMutex;
-    std::condition_variable doneSignal;
-    int finishedWorkers = 0;
 
-    const auto work = [&]() {
-        while (!interruptRequested.load(std::memory_order_relaxed)) {
-            const std::size_t i = next.fetch_add(1);
-            if (i >= total) break;
-            const BatchLine& line = lines[i];
-            LineResult& result = results[i];
-            LineStatus status = LineStatus::Refused;
+    LineQueue queue;
+    NameClaims names;
+    std::atomic<qint64> bytesRead{0};
+    std::atomic<bool> readFailed{false};
+
+    std::thread reader([&] {
+        const ReadEnd end = readBatch(
+            input.fd, wakePipe[0], {run.column, run.separator, run.header},
+            [&](BatchLine&& line) { queue.push(std::move(line)); }, stopRequested, &bytesRead);
+        if (end == ReadEnd::Failed) readFailed = true;
+        queue.endInput();
+    });
+
+    const auto drawAndWrite = [&](Job& job, long long sequence) -> LineStatus {
+        const BatchLine& line = job.line;
+        std::vector<ExportFile> files;
+        LineStatus status = LineStatus::Refused;
+        QString stem = kExportStem;
+        try {
             if (!line.problem.isEmpty()) {
-                result.message = line.problem;
+                job.message = line.problem;
+            } else if (LineDrawing drawing = drawLine(run, line.data); !drawing.refusal.isEmpty()) {
+                job.message = drawing.refusal;
             } else {
-                try {
-                    DrawRequest request = run.request;
-                    request.data = line.data.toStdU32String();
-                    const DrawOutcome outcome = draw(request);
-                    if (!outcome.symbol) {
-                        result.message = fromUtf8(outcome.refusal ? outcome.refusal->message : std::string("Keine Zeichnung"));
-                    } else {
-                        result.completed = QByteArray::fromStdString(toUtf8(outcome.data));
-                        status = LineStatus::Failed;
-                        const std::vector<ExportFile> files =
-                            makeFiles(*outcome.symbol, {run.formats, run.name ? stems[i] : kExportStem, metafile});
-                        if (run.name) {
-                            out.write(files, Flush::ByCaller);
-                            status = LineStatus::Written;
-                        } else if (const AtomicDirectory lineDirectory = out.subdirectory(lineDirectoryName(line.number));
-                                   lineDirectory.isOpen()) {
-                            lineDirectory.write(files, Flush::ByCaller);
-                            status = LineStatus::Written;
-                        } else {
-                            // Something other than a directory (a link, a
-                            // file) stands at the line's name: nothing is
-                            // led outside --out.
-                            result.message = QStringLiteral("Verzeichnis %1 kann nicht angelegt werden (es steht dort schon etwas anderes)")
-                                                 .arg(lineDirectory.path());
-                        }
-                    }
-                } catch (const std::bad_alloc&) {
-                    result.message = QStringLiteral("Zu wenig Speicher für diese Zeichnung");
-                } catch (const std::runtime_error& e) {
-                    result.message = QString::fromUtf8(e.what());
+                const QString completed = QString::fromStdU32String(drawing.outcome.data);
+                job.completed = completed.toUtf8();
+                job.notes = std::move(drawing.notes);
+                if (run.name) stem = run.name->stem(line.number, line.data, completed);
+                if (stem.isEmpty()) {
+                    job.message = QStringLiteral("aus --name und den Daten entsteht kein sicherer Dateiname");
+                } else {
+                    status = LineStatus::Failed;
+                    files = makeFiles(*drawing.outcome.symbol, {run.formats, stem, metafile});
                 }
             }
-            result.status.store(status, std::memory_order_release);
+        } catch (const std::bad_alloc&) {
+            job.message = QStringLiteral("Zu wenig Speicher für diese Zeichnung");
+            files.clear();
+        } catch (const std::runtime_error& e) {
+            job.message = QString::fromUtf8(e.what());
+            files.clear();
         }
-        // The printer looks for results a few times a second anyway; waking
-        // it per line would cost more than the line's file.
-        {
-            std::lock_guard lock(doneMutex);
-            ++finishedWorkers;
+        // Every line takes its turn, drawn or not, so that the lines after
+        // it are not kept waiting.
+        if (run.name) {
+            const QString clash = names.claim(sequence, line.number, files);
+            if (!clash.isEmpty()) {
+                job.message = clash;
+                return LineStatus::Refused;
+            }
         }
-        doneSignal.notify_one();
+        if (files.empty()) return status;
+        try {
+            if (run.name) {
+                out.write(files, Flush::ByCaller);
+                return LineStatus::Written;
+            }
+            const AtomicDirectory lineDirectory = out.subdirectory(lineDirectoryName(line.number));
+            if (!lineDirectory.isOpen()) {
+                // Something other than a directory (a link, a file) standing
+                // at the line's name is not entered: nothing is led outside
+                // --out.
+                job.message = QStringLiteral("Verzeichnis %1 kann nicht angelegt werden (%2)")
+                                  .arg(lineDirectory.path(), errorCause(lineDirectory.openError()));
+                return LineStatus::Failed;
+            }
+            lineDirectory.write(files, Flush::ByCaller);
+            return LineStatus::Written;
+        } catch (const std::bad_alloc&) {
+            job.message = QStringLiteral("Zu wenig Speicher für diese Zeichnung");
+        } catch (const std::runtime_error& e) {
+            job.message = QString::fromUtf8(e.what());
+        }
+        return LineStatus::Failed;
     };
 
-    Progress progress(static_cast<long long>(total));
-    const int threadCount = static_cast<int>(std::min<std::size_t>(std::max(1, QThread::idealThreadCount()), std::max<std::size_t>(total, 1)));
+    const auto work = [&] {
+        long long sequence = 0;
+        while (Job* job = queue.take(&sequence)) queue.done(*job, drawAndWrite(*job, sequence));
+    };
+    const int threadCount = std::max(1, QThread::idealThreadCount());
     std::vector<std::thread> workers;
     for (int t = 0; t < threadCount; ++t) workers.emplace_back(work);
 
     // Results are printed in the order of the lines, whatever order the
     // workers finish them in.
-    std::size_t printed = 0;
-    long long written = 0, refused = 0, failed = 0;
-    const auto printReady = [&]() {
-        QByteArray out;
-        bool anyMessage = false;
-        for (; printed < total; ++printed) {
-            LineResult& r = results[printed];
-            const LineStatus status = r.status.load(std::memory_order_acquire);
-            if (status == LineStatus::Pending) break;
-            const long long number = lines[printed].number;
-            if (status == LineStatus::Written) {
-                ++written;
-                out += QByteArray::number(number) + '\t' + r.completed + '\n';
-            } else {
-                if (!anyMessage) progress.clear();
-                anyMessage = true;
-                ++(status == LineStatus::Refused ? refused : failed);
-                say(QStringLiteral("Zeile %1: %2").arg(number).arg(r.message));
-            }
-            r.completed = QByteArray();
+    Progress progress(input.size);
+    long long written = 0, refused = 0, failed = 0, lastLine = 0;
+    bool flushFailed = false;
+    const auto print = [&](Job& job) {
+        lastLine = job.line.number;
+        const LineStatus status = job.status.load(std::memory_order_acquire);
+        if (!job.notes.isEmpty() || status != LineStatus::Written) progress.clear();
+        for (const QString& note : job.notes) say(QStringLiteral("Zeile %1: %2").arg(job.line.number).arg(note));
+        if (status == LineStatus::Written) {
+            ++written;
+            writeOut(stdout, QByteArray::number(job.line.number) + '\t' + job.completed + '\n');
+        } else {
+            ++(status == LineStatus::Refused ? refused : failed);
+            say(QStringLiteral("Zeile %1: %2").arg(job.line.number).arg(job.message));
         }
-        writeOut(stdout, out);
     };
-    bool stopped = false;
-    while (printed < total) {
-        {
-            std::unique_lock lock(doneMutex);
-            doneSignal.wait_for(lock, std::chrono::milliseconds(100),
-                                [&] { return finishedWorkers == static_cast<int>(workers.size()); });
+    auto lastFlushAhead = std::chrono::steady_clock::now();
+    bool wokenForStop = false;
+    long long flushedUpTo = 0;
+    while (queue.printReady(print)) {
+        // A reader at the other end of a pipe sees each result as its
+        // files stand, not when a buffer happens to fill.
+        if (queue.printed() != flushedUpTo) {
+            flushedUpTo = queue.printed();
+            if (std::fflush(stdout) != 0) outputFailed = true;
         }
-        printReady();
-        if (interruptRequested.load(std::memory_order_relaxed)) {
-            stopped = true;
-            break;
+        if (stopRequested() && !wokenForStop) {
+            wokenForStop = true;
+            queue.wakeAll();
         }
-        progress.show(static_cast<long long>(printed));
+        progress.show(queue.printed(), bytesRead.load(std::memory_order_relaxed));
         // The disk takes what is written so far while the workers go on,
         // so that the one flush at the end has little left to wait for.
-        if (printed < total) out.flushAhead();
+        if (const auto now = std::chrono::steady_clock::now(); now - lastFlushAhead > std::chrono::milliseconds(100)) {
+            out.flushAhead();
+            lastFlushAhead = now;
+        }
     }
+    queue.wakeAll();
+    reader.join();
     for (std::thread& w : workers) w.join();
-    printReady();
-    std::fflush(stdout);
+    if (input.owned) ::close(input.fd);
+    if (std::fflush(stdout) != 0) outputFailed = true;
     progress.clear();
 
-    bool flushed = true;
+    inFinalFlush = true;
     try {
         out.flush();
     } catch (const std::runtime_error& e) {
         say(QString::fromUtf8(e.what()));
-        flushed = false;
+        flushFailed = true;
     }
     const double seconds = progress.seconds();
-    if (stopped || printed < total) {
-        const long long lastLine = printed ? lines[printed - 1].number : 0;
-        say(QStringLiteral("Abgebrochen nach Zeile %1: %2 von %3 Zeilen bearbeitet; alle geschriebenen Dateien sind vollständig")
-                .arg(lastLine)
-                .arg(printed)
-                .arg(total));
+    if (readFailed) say(QStringLiteral("Datei %1 kann nicht gelesen werden").arg(input.name));
+    const bool stopped = stopRequested();
+    if (stopped) {
+        const long long handled = queue.printed();
+        if (handled == 0) say(QStringLiteral("Abgebrochen, bevor eine Zeile gezeichnet wurde"));
+        else
+            say(QStringLiteral("Abgebrochen nach Zeile %1: %2 Zeilen bearbeitet; alle geschriebenen Dateien sind vollständig")
+                    .arg(lastLine)
+                    .arg(handled));
     }
     QString summary = QStringLiteral("%1 geschrieben, %2 abgelehnt").arg(written).arg(refused);
     if (failed) summary += QStringLiteral(", %1 nicht geschrieben").arg(failed);
@@ -340,8 +579,8 @@ int runBatch(const Invocation& run) {
                    .arg(decimal(seconds, 2))
                    .arg(seconds > 0 ? static_cast<long long>(written / seconds) : written);
     say(summary);
-    if (stopped || printed < total) return kExitInterrupted;
-    return refused || failed || !flushed ? kExitRefused : kExitOk;
+    if (stopped) return finishOutput(stoppedExitCode());
+    return finishOutput(refused || failed || flushFailed || readFailed ? kExitRefused : kExitOk);
 }
 
 }  // namespace tarvel::cli

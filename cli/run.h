@@ -9,8 +9,9 @@ namespace tarvel::cli {
 int runSingle(const Invocation& run);
 int runBatch(const Invocation& run);
 
-// Ctrl+C asks a batch to stop after the lines in hand; set from the signal
-// handler, read by the workers.
-void installInterruptHandler();
+// Ctrl+C, SIGTERM and SIGHUP ask a run to stop after the lines in hand:
+// only complete files stand, the run says how far it got and exits with
+// 128 + the signal's number.
+void installStopHandlers();
 
 }  // namespace tarvel::cli

@@ -209,27 +209,33 @@ int openDirectory(const QString& path) {
 
 }  // namespace
 
-AtomicDirectory::AtomicDirectory(const QString& path) : path_(path), fd_(openDirectory(path)) {}
+AtomicDirectory::AtomicDirectory(const QString& path) : AtomicDirectory(path, openDirectory(path)) {}
+
+AtomicDirectory::AtomicDirectory(QString path, int fd) : path_(std::move(path)), fd_(fd), openError_(fd < 0 ? errno : 0) {}
 
 AtomicDirectory::~AtomicDirectory() {
     if (fd_ >= 0) ::close(fd_);
 }
 
 AtomicDirectory::AtomicDirectory(AtomicDirectory&& other) noexcept
-    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {}
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), openError_(other.openError_) {}
 
 AtomicDirectory& AtomicDirectory::operator=(AtomicDirectory&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         path_ = std::move(other.path_);
         fd_ = std::exchange(other.fd_, -1);
+        openError_ = other.openError_;
     }
     return *this;
 }
 
 AtomicDirectory AtomicDirectory::subdirectory(const QString& name) const {
     const QString path = path_ + u'/' + name;
-    if (fd_ < 0 || !isPlainName(name)) return AtomicDirectory(path, -1);
+    if (fd_ < 0 || !isPlainName(name)) {
+        errno = fd_ < 0 ? openError_ : EINVAL;
+        return AtomicDirectory(path, -1);
+    }
     const QByteArray native = QFile::encodeName(name);
     if (::mkdirat(fd_, native.constData(), 0777) != 0 && errno != EEXIST) return AtomicDirectory(path, -1);
     // O_NOFOLLOW: a link standing at the name is refused, not entered.

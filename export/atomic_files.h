@@ -45,6 +45,8 @@ public:
     AtomicDirectory& operator=(const AtomicDirectory&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
+    // Why the directory is not open (an errno value), 0 when it is.
+    int openError() const { return openError_; }
     const QString& path() const { return path_; }
 
     // Makes the subdirectory when it is missing and opens it. A file or a
@@ -68,9 +70,11 @@ public:
     void flushAhead() const;
 
 private:
-    AtomicDirectory(QString path, int fd) : path_(std::move(path)), fd_(fd) {}
+    // fd < 0 takes its cause from errno.
+    AtomicDirectory(QString path, int fd);
     QString path_;
     int fd_ = -1;
+    int openError_ = 0;
 };
 
 // Writes the files into the directory ("." is the current directory), in

@@ -20,12 +20,14 @@ constexpr FormatInfo kFormatInfo[] = {
     {FileFormat::Bmp, "bmp", ".bmp"},    {FileFormat::Bmp90, "bmp90", "-90.bmp"},
     {FileFormat::Bmp180, "bmp180", "-180.bmp"}, {FileFormat::Jpeg, "jpeg", ".jpeg"},
     {FileFormat::Emf, "emf", ".emf"},    {FileFormat::Png, "png", ".png"},
-    {FileFormat::Svg, "svg", ".svg"},
+    {FileFormat::Svg, "svg", ".svg"},    {FileFormat::Pdf, "pdf", ".pdf"},
 };
 
 const FormatInfo& info(FileFormat format) { return kFormatInfo[static_cast<int>(format)]; }
 
 }  // namespace
+
+bool drawnFromSymbol(FileFormat format) { return format == FileFormat::Svg || format == FileFormat::Pdf; }
 
 QString formatName(FileFormat format) { return QString::fromLatin1(info(format).name); }
 
@@ -45,9 +47,10 @@ QByteArray pictureFileBytes(FileFormat format, const QImage& mono, const Metafil
     case FileFormat::Jpeg: return jpegBytes(mono);
     case FileFormat::Emf: return emfBytes(mono, reference);
     case FileFormat::Png: return pngBytes(mono);
-    case FileFormat::Svg: break;
+    case FileFormat::Svg:
+    case FileFormat::Pdf: break;
     }
-    throw ConvertError("SVG wird aus dem Symbol gezeichnet, nicht aus dem Bild");
+    throw ConvertError("SVG und PDF werden aus dem Symbol gezeichnet, nicht aus dem Bild");
 }
 
 }  // namespace tarvel

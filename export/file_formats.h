@@ -15,11 +15,11 @@
 namespace tarvel {
 
 // In the order the files are written.
-enum class FileFormat { Bmp, Bmp90, Bmp180, Jpeg, Emf, Png, Svg };
+enum class FileFormat { Bmp, Bmp90, Bmp180, Jpeg, Emf, Png, Svg, Pdf };
 
 inline constexpr FileFormat kAllFileFormats[] = {FileFormat::Bmp, FileFormat::Bmp90, FileFormat::Bmp180,
                                                  FileFormat::Jpeg, FileFormat::Emf, FileFormat::Png,
-                                                 FileFormat::Svg};
+                                                 FileFormat::Svg, FileFormat::Pdf};
 // The window's export.
 inline constexpr FileFormat kExportFormats[] = {FileFormat::Bmp, FileFormat::Bmp90, FileFormat::Bmp180,
                                                 FileFormat::Jpeg, FileFormat::Emf};
@@ -29,9 +29,13 @@ QString formatName(FileFormat format);
 QString fileEnding(FileFormat format);
 std::optional<FileFormat> formatFromName(const QString& name);
 
-// The bytes of a format made from the 1-bit picture: every format but SVG,
-// which is drawn from the symbol instead (svgBytes). Throws ConvertError
-// when asked for SVG.
+// Whether a format is drawn from the symbol (SVG, PDF) rather than made
+// from the 1-bit picture.
+bool drawnFromSymbol(FileFormat format);
+
+// The bytes of a format made from the 1-bit picture: every format but SVG
+// and PDF, which are drawn from the symbol instead (svgBytes, pdfBytes).
+// Throws ConvertError when asked for one of those.
 QByteArray pictureFileBytes(FileFormat format, const QImage& mono, const MetafileReference& reference);
 
 }  // namespace tarvel

@@ -81,7 +81,9 @@ TEST(CliBatch, EveryLineOfEverySymbologyDecodesToItsCompletedText) {
             input += text.toUtf8() + (i % 2 ? "\r\n" : "\n");
         }
         QTemporaryDir dir;
-        const CliResult run = runCli({"--symbology", g.symbology, "--batch", "-", "--formats", "bmp", "--out", "out"},
+        // Random check digits and odd Code 128 C counts: completed as the
+        // window completes them.
+        const CliResult run = runCli({"--symbology", g.symbology, "--complete", "--batch", "-", "--formats", "bmp", "--out", "out"},
                                dir.path(), input);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         const auto completed = completedLines(run.out);
@@ -140,12 +142,14 @@ TEST(CliBatch, TakesOneColumnOfACsvFile) {
                            "Zucker\n"
                            "\"Salz;96385074;0,89\n";
     const CliResult run = runCli({"--symbology", "ean8", "--batch", "-", "--column", "2", "--separator", ";", "--out", "out",
-                            "--formats", "bmp", "--name", "{n}-{data}"},
+                            "--formats", "bmp", "--name", "{n}-{data}", "--complete"},
                            dir.path(), csv);
     EXPECT_EQ(run.exitCode, 1);
-    // Line 2's EAN-13 number is cut to EAN-8 as the window cuts it.
+    // Line 2's EAN-13 number is cut to EAN-8 as the window cuts it, and
+    // the cut is named.
     EXPECT_EQ(run.out, QByteArray("2\t40063812\n"));
     const QString err = QString::fromUtf8(run.err);
+    EXPECT_TRUE(err.contains("Zeile 2: ")) << err.toStdString();
     EXPECT_TRUE(err.contains("Zeile 1: ")) << err.toStdString();  // the heading
     EXPECT_FALSE(err.contains("Zeile 3")) << err.toStdString();    // an empty field counts as blank
     EXPECT_TRUE(err.contains("Zeile 4: die Zeile hat nur 1 Spalte(n), nicht Spalte 2")) << err.toStdString();
@@ -194,11 +198,11 @@ TEST(CliNames, DataIsMadeSafeForAFileName) {
     QString error;
     EXPECT_FALSE(tarvel::cli::NameTemplate::parse("a/{n}", &error));
     EXPECT_FALSE(tarvel::cli::NameTemplate::parse("{n", &error));
-    const auto name = tarvel::cli::NameTemplate::parse("{n}-{data}", &error);
+    const auto name = tarvel::cli::NameTemplate::parse("{n}-{data}-{completed}", &error);
     ASSERT_TRUE(name);
-    EXPECT_EQ(name->stem(7, "A/B"), "7-A_B");
+    EXPECT_EQ(name->stem(7, "A/B", "A/BC"), "7-A_B-A_BC");
     // A stem too long for a file name is no name at all.
-    EXPECT_EQ(name->stem(7, QString(300, u'x')), QString());
+    EXPECT_EQ(name->stem(7, QString(300, u'x'), "x"), QString());
 }
 
 TEST(CliBatch, NamesStayInsideTheOutputDirectory) {
@@ -223,7 +227,7 @@ TEST(CliBatch, NamesStayInsideTheOutputDirectory) {
     const CliResult byName = runCli({"--batch", "-", "--out", "out", "--formats", "bmp", "--name", "{data}"}, dir.path(),
                               "A\n../../X\n/ETC/X\n.A\nA\n");
     EXPECT_EQ(byName.exitCode, 1);
-    EXPECT_TRUE(byName.err.contains("Zeile 5: der Dateiname A gehört schon zu Zeile 1")) << byName.err.toStdString();
+    EXPECT_TRUE(byName.err.contains("Zeile 5: der Dateiname »A.bmp« gehört schon zu Zeile 1")) << byName.err.toStdString();
     EXPECT_EQ(entries(dir.path() + "/out"), (QStringList{"A.bmp", "_A.bmp", "_ETC_X.bmp", "___.._X.bmp"}));
     EXPECT_FALSE(QFileInfo(dir.path() + "/out/A.bmp").isSymLink());
     EXPECT_EQ(entries(dir.path() + "/outside"), QStringList{"victim"});
@@ -232,46 +236,54 @@ TEST(CliBatch, NamesStayInsideTheOutputDirectory) {
     EXPECT_EQ(kept.readAll(), QByteArray("keep"));
 }
 
-// Ctrl+C in the middle of a big batch: the lines in hand are finished, every
-// file that stands is complete, and the run says how far it got.
-TEST(CliBatch, InterruptLeavesOnlyCompleteFiles) {
+// Ctrl+C, a service manager's SIGTERM or a closed terminal's SIGHUP in the
+// middle of a big batch: the lines in hand are finished, every file that
+// stands is complete, and the run says how far it got.
+TEST(CliBatch, StopSignalsLeaveOnlyCompleteFiles) {
     QTemporaryDir dir;
     QFile numbers(dir.path() + "/numbers.txt");
     ASSERT_TRUE(numbers.open(QIODevice::WriteOnly));
     for (int i = 0; i < 50000; ++i) numbers.write(QByteArray::number(400000000000LL + i * 7919LL) + '\n');
     numbers.close();
-    QProcess process;
-    process.setWorkingDirectory(dir.path());
-    process.start(QStringLiteral(TARVEL_CLI_PATH), {"--symbology", "ean13", "--batch", "numbers.txt", "--out", "out",
-                                                    "--formats", "bmp,svg", "--name", "{n}"});
-    ASSERT_TRUE(process.waitForStarted());
-    // Wait until the batch is well under way.
-    while (!process.waitForFinished(10) && entries(dir.path() + "/out").size() < 200) {
-    }
-    ASSERT_EQ(process.state(), QProcess::Running);
-    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 130);
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    EXPECT_TRUE(err.contains("Abgebrochen nach Zeile ")) << err.toStdString();
+    const std::pair<int, int> signalsAndExitCodes[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (const auto& [signal, exitCode] : signalsAndExitCodes) {
+        SCOPED_TRACE(signal);
+        const QString out = QStringLiteral("out%1").arg(signal);
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(TARVEL_CLI_PATH), {"--symbology", "ean13", "--batch", "numbers.txt", "--out", out,
+                                                        "--formats", "bmp,svg", "--name", "{n}"});
+        ASSERT_TRUE(process.waitForStarted());
+        // Wait until the batch is well under way.
+        while (!process.waitForFinished(10) && entries(dir.path() + "/" + out).size() < 200) {
+        }
+        ASSERT_EQ(process.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), exitCode);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(err.contains("Abgebrochen nach Zeile ")) << err.toStdString();
 
-    const auto completed = completedLines(process.readAllStandardOutput());
-    ASSERT_FALSE(completed.empty());
-    ASSERT_LT(completed.size(), 50000u);
-    // The lines printed are exactly the lines whose files stand, both whole.
-    QStringList expected;
-    for (const auto& [number, text] : completed) expected << QString::number(number) + ".bmp" << QString::number(number) + ".svg";
-    expected.sort();
-    QStringList written = entries(dir.path() + "/out");
-    EXPECT_EQ(written, expected);
-    for (const QString& name : written) {
-        QFile f(dir.path() + "/out/" + name);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        if (name.endsWith(".bmp")) {
-            EXPECT_FALSE(QImage::fromData(bytes, "BMP").isNull()) << name.toStdString();
-        } else {
-            EXPECT_TRUE(bytes.endsWith("</svg>\n")) << name.toStdString();
+        const auto completed = completedLines(process.readAllStandardOutput());
+        ASSERT_FALSE(completed.empty());
+        ASSERT_LT(completed.size(), 50000u);
+        // The lines printed are exactly the lines whose files stand, both whole.
+        QStringList expected;
+        for (const auto& [number, text] : completed)
+            expected << QString::number(number) + ".bmp" << QString::number(number) + ".svg";
+        expected.sort();
+        QStringList written = entries(dir.path() + "/" + out);
+        EXPECT_EQ(written, expected);
+        for (const QString& name : written) {
+            QFile f(dir.path() + "/" + out + "/" + name);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            if (name.endsWith(".bmp")) {
+                EXPECT_FALSE(QImage::fromData(bytes, "BMP").isNull()) << name.toStdString();
+            } else {
+                EXPECT_TRUE(bytes.endsWith("</svg>\n")) << name.toStdString();
+            }
         }
     }
 }

@@ -53,7 +53,7 @@ inline const Drawing kDrawings[] = {
     {"ean8", Symbology::EAN8, QStringLiteral("9638507"), 120, 3, 1, 8},
     {"code128a", Symbology::Code128A, QStringLiteral("TARVEL 128")},
     {"code128b", Symbology::Code128B, QStringLiteral("Tarvel 128"), 60, 2, 4, 10},
-    {"code128c", Symbology::Code128C, QStringLiteral("12345")},
+    {"code128c", Symbology::Code128C, QStringLiteral("123456")},
     {"code128-gs1", Symbology::Code128GS1, QStringLiteral("0140063813336891"), 50, 1, 10, 8},
 };
 

@@ -2,6 +2,8 @@
 // Runs the real tarvel-cli binary, as a script would, and reads back what
 // it wrote.
 
+#include <functional>
+
 #include <QByteArray>
 #include <QProcess>
 #include <QStringList>
@@ -17,8 +19,17 @@ struct CliResult {
 // Starts tarvel-cli with the arguments in the directory, feeds it the
 // input on standard input and waits for it. A clean environment without a
 // display shows that none is needed.
-inline CliResult runCli(const QStringList& arguments, const QString& workingDirectory, const QByteArray& input = {}) {
+// What a run may change about the process it starts.
+struct CliSetup {
+    QString standardOutputFile;            // instead of a pipe, e.g. /dev/full
+    std::function<void()> inChild;         // runs in the child before tarvel-cli starts
+};
+
+inline CliResult runCli(const QStringList& arguments, const QString& workingDirectory, const QByteArray& input = {},
+                        const CliSetup& setup = {}) {
     QProcess process;
+    if (!setup.standardOutputFile.isEmpty()) process.setStandardOutputFile(setup.standardOutputFile);
+    if (setup.inChild) process.setChildProcessModifier(setup.inChild);
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
     environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":987"));  // no such display

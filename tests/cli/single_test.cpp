@@ -124,6 +124,9 @@ TEST(CliSingle, UsageErrorsExitTwoBeforeAnythingIsWritten) {
         {{"--data", "1", "--stdout", "--formats", "bmp,png"}, "--stdout"},
         {{"--data", "1", "--colour", "red"}, "Unbekannte Option »--colour«"},
         {{"--data"}, "--data"},
+        {{"--data", "1", "--header"}, "--header gilt nur mit --batch"},
+        {{"--data", "1", "--name", "\x1b[31m{data}"}, "»<U+001B>[31m{data}«"},
+        {{"--data", "1", "--symbology", "\x1b]0;x\x07"}, "»<U+001B>]0;x<U+0007>«"},
         {{}, "--data"},
         {{"--data", "1", "--batch", "x.txt"}, "--batch"},
         {{"--data", "1", "--column", "2"}, "--column"},
@@ -141,7 +144,20 @@ TEST(CliSingle, UsageErrorsExitTwoBeforeAnythingIsWritten) {
         EXPECT_TRUE(QString::fromUtf8(run.err).contains(QString::fromUtf8(c.named)))
             << c.arguments.join(' ').toStdString() << "\n" << run.err.toStdString();
         EXPECT_EQ(run.out, QByteArray());
+        // A text the user gave is echoed, but never a raw control character.
+        EXPECT_FALSE(run.err.contains('\x1b')) << c.arguments.join(' ').toStdString();
         EXPECT_TRUE(entries(dir.path()).isEmpty()) << c.arguments.join(' ').toStdString();
+    }
+}
+
+// An option's value may start with a dash (data such as "-5"), so only an
+// option last on the line can lack its value.
+TEST(CliSingle, AMissingValueNamesItsOption) {
+    QTemporaryDir dir;
+    for (const char* option : {"--data", "--out", "--name"}) {
+        const CliResult run = runCli({"--data", "1", option}, dir.path());
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.startsWith(QByteArray(option) + ": der Wert fehlt")) << run.err.toStdString();
     }
 }
 
@@ -152,7 +168,7 @@ TEST(CliSingle, HelpListsEveryOptionWithItsDefault) {
     const QString help = QString::fromUtf8(run.out).simplified();
     for (const char* option : {"--symbology", "--data", "--bar-height", "--factor", "--ratio", "--quiet-zone",
                                "--text-size", "--out", "--formats", "--stdout", "--batch", "--column",
-                               "--separator", "--name", "--help", "--version"})
+                               "--separator", "--name", "--header", "--complete", "--help", "--version"})
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
     for (const char* byDefault : {"(Vorgabe: code39)", "(Vorgabe: 50)", "(Vorgabe: 1)", "(Vorgabe: 1:3)", "(Vorgabe: 8)",
                                   "(Vorgabe: bmp,bmp90,bmp180,jpeg,emf,"})
