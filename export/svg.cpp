@@ -55,9 +55,13 @@ QByteArray svgBytes(const Symbol& symbol, int dpi) {
     out += "</g>\n";
     for (const TextItem& item : symbol.texts) {
         if (item.pointSize <= 0 || item.text.empty()) continue;
+        // A size of less than half a pixel has no pixel height: the picture
+        // shows no text there, and neither does the file.
+        const int pixelSize = pointsToPixels(item.pointSize, dpi);
+        if (pixelSize <= 0) continue;
         // The cell and the baseline are measured with the painter's font, so
         // the text stands where the picture has it.
-        const QFont font = textFont(pointsToPixels(item.pointSize, dpi));
+        const QFont font = textFont(pixelSize);
         const QFontMetrics metrics(font);
         const QString text = QString::fromUcs4(item.text.data(), static_cast<qsizetype>(item.text.size()));
         out += "<rect x=\"" + number(item.x) + "\" y=\"" + number(item.y) + "\" width=\"" +
