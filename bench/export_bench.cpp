@@ -5,6 +5,7 @@
 // directory is the peer; libjpeg compressing a ready RGB buffer of the
 // picture's size is the floor of the JPEG alone.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -150,18 +151,35 @@ void exportOverExisting(benchmark::State& state) {
 }
 
 // The two parts of the figure above: the export without its flushes, and
-// the two flushes alone (the file system's, then the directory's) with
-// nothing left to write.
+// its flushes alone (each file's data, then the directory's) with nothing
+// left to write.
 void exportOverExistingNoFlush(benchmark::State& state) {
     againstZintOverExisting(state, "  davon ohne die Flushes, ", 0,
                             "the files written and renamed over the old ones, nothing flushed", "five files, no flush",
                             [](const std::string& dir) { exportInto(dir, tarvel::Flush::ByCaller); });
 }
 
+void flushExportedFiles(const std::string& dir) {
+    for (const char* name : kExportNames) {
+        const int fd = open((dir + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || fdatasync(fd) != 0) {
+            std::perror(name);
+            std::exit(1);
+        }
+        close(fd);
+    }
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) {
+        std::perror(dir.c_str());
+        std::exit(1);
+    }
+    close(fd);
+}
+
 void flushesAlone(benchmark::State& state) {
-    againstZintOverExisting(state, "  davon die beiden Flushes allein, ", 0,
-                            "syncfs and fsync of the directory with nothing new to write", "syncfs + fsync(dir)",
-                            [](const std::string& dir) { tarvel::flushFileSystem(QString::fromStdString(dir)); });
+    againstZintOverExisting(state, "  davon die Flushes allein, ", 0,
+                            "fdatasync of the five files and fsync of the directory with nothing new to write",
+                            "5 x fdatasync + fsync(dir)", flushExportedFiles);
 }
 
 void exportIntoEmpty(benchmark::State& state) {

@@ -17,8 +17,25 @@ namespace tarvel {
 
 namespace {
 
+std::atomic<DiskFlushHook> diskFlushHook{nullptr};
+
+int diskFlush(DiskFlush what, int fd) {
+    if (const DiskFlushHook hook = diskFlushHook.load(std::memory_order_relaxed); hook && hook(what, fd) != 0)
+        return -1;
+    switch (what) {
+    case DiskFlush::FileData: return ::fdatasync(fd);
+    case DiskFlush::Directory: return ::fsync(fd);
+    case DiskFlush::FileSystem: return ::syncfs(fd);
+    }
+    return -1;
+}
+
 [[noreturn]] void cannotCreate(const QString& name) {
     throw ConvertError("Datei " + name.toStdString() + " kann nicht erstellt werden");
+}
+
+[[noreturn]] void cannotFlush(const QString& directory) {
+    throw ConvertError("Verzeichnis " + directory.toStdString() + " kann nicht auf den Datenträger geschrieben werden");
 }
 
 // A name that stays inside the directory: no separator, not "." or "..".
@@ -34,6 +51,13 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
@@ -91,8 +115,30 @@ public:
     // when any step fails (the partial file is removed at the end).
     bool addNamed(const QByteArray& bytes) {
         staged_.emplace_back();
-        return writeNamed(staged_.back(), bytes);
+        return writeNamed(staged_.back(), bytes, false);
     }
+
+    // As addNamed, but the file is kept open for flushData().
+    bool addNamedKeptOpen(const QByteArray& bytes) {
+        staged_.emplace_back();
+        return writeNamed(staged_.back(), bytes, true);
+    }
+
+    // Brings the data of every file kept open to the disk and nothing else
+    // of the file system, so that no other program's writes are waited for.
+    bool flushData() {
+        // Write-back of all of them starts first: their blocks are then
+        // allocated together, and the journal commit that the first file's
+        // flush waits for carries the others' too.
+        for (const Staged& file : staged_)
+            if (file.kept.get() >= 0) ::sync_file_range(file.kept.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        for (const Staged& file : staged_)
+            if (file.kept.get() >= 0 && diskFlush(DiskFlush::FileData, file.kept.get()) != 0) return false;
+        return true;
+    }
+
+    // Closes the i-th file if it was kept open; false when the close fails.
+    bool closeKept(std::size_t i) { return staged_[i].kept.get() < 0 || staged_[i].kept.close(); }
 
     // The bytes in an open file without a name: a batch, which flushes at
     // its very end, makes one directory entry per file this way instead of
@@ -103,7 +149,7 @@ public:
             // 0666 less the umask, as any new file of the user's.
             const int fd = ::openat(directory_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
             if (fd >= 0) {
-                staged_.push_back({Descriptor(fd), {}});
+                staged_.push_back({Descriptor(fd), {}, Descriptor()});
                 return writeAll(fd, bytes);
             }
             if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) unnamedFilesWork = false;
@@ -131,7 +177,7 @@ public:
                 // No way to name it (no /proc, say): the bytes once more,
                 // the usual way.
                 file.unnamed.close();
-                if (!writeNamed(file, bytes)) return false;
+                if (!writeNamed(file, bytes, false)) return false;
             }
         }
         if (::renameat(directory_, file.temporaryName.constData(), directory_, name.constData()) != 0) return false;
@@ -143,9 +189,10 @@ private:
     struct Staged {
         Descriptor unnamed;
         QByteArray temporaryName;
+        Descriptor kept;  // the named temporary file, while it waits for its flush
     };
 
-    bool writeNamed(Staged& file, const QByteArray& bytes) {
+    bool writeNamed(Staged& file, const QByteArray& bytes, bool keepOpen) {
         int created = -1;
         for (int attempt = 0; attempt < 100 && created < 0; ++attempt) {
             file.temporaryName = temporaryName();
@@ -162,7 +209,10 @@ private:
             return false;
         }
         Descriptor fd(created);
-        return writeAll(fd.get(), bytes) && fd.close();
+        if (!writeAll(fd.get(), bytes)) return false;
+        if (!keepOpen) return fd.close();
+        file.kept = std::move(fd);
+        return true;
     }
 
     // Gives the unnamed file a name; errno tells why not. The descriptor
@@ -199,7 +249,7 @@ private:
 
 // fsync of a directory is refused by some file systems that need none.
 bool flushDirectory(int directory) {
-    return ::fsync(directory) == 0 || errno == EINVAL || errno == EROFS;
+    return diskFlush(DiskFlush::Directory, directory) == 0 || errno == EINVAL || errno == EROFS;
 }
 
 int openDirectory(const QString& path) {
@@ -218,7 +268,10 @@ AtomicDirectory::~AtomicDirectory() {
 }
 
 AtomicDirectory::AtomicDirectory(AtomicDirectory&& other) noexcept
-    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), openError_(other.openError_) {}
+    : path_(std::move(other.path_)),
+      fd_(std::exchange(other.fd_, -1)),
+      openError_(other.openError_),
+      flushFailed_(other.flushFailed_.load()) {}
 
 AtomicDirectory& AtomicDirectory::operator=(AtomicDirectory&& other) noexcept {
     if (this != &other) {
@@ -226,6 +279,7 @@ AtomicDirectory& AtomicDirectory::operator=(AtomicDirectory&& other) noexcept {
         path_ = std::move(other.path_);
         fd_ = std::exchange(other.fd_, -1);
         openError_ = other.openError_;
+        flushFailed_ = other.flushFailed_.load();
     }
     return *this;
 }
@@ -250,27 +304,41 @@ void AtomicDirectory::write(const std::vector<ExportFile>& files, Flush flush) c
 
     StagedFiles staged(fd_, files.size());
     for (const ExportFile& file : files) {
-        // A single export flushes its data before any name points at it,
-        // which needs named temporary files; a batch flushes at its end.
-        const bool ok = flush == Flush::PerCall ? staged.addNamed(file.bytes) : staged.addUnnamed(file.bytes);
+        // A single export flushes each file's data before any name points
+        // at it, which needs named temporary files; a batch flushes at its end.
+        const bool ok = flush == Flush::PerCall ? staged.addNamedKeptOpen(file.bytes) : staged.addUnnamed(file.bytes);
         if (!ok) cannotCreate(file.name);
     }
-    // One flush brings all the files' data to the disk before any name
-    // points at them; which file it failed for is unknown, so the first
-    // one is named.
-    if (flush == Flush::PerCall && ::syncfs(fd_) != 0) cannotCreate(files.front().name);
+    if (flush == Flush::PerCall) {
+        if (!staged.flushData()) cannotFlush(path_);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (!staged.closeKept(i)) cannotCreate(files[i].name);
+    }
     for (std::size_t i = 0; i < files.size(); ++i)
         if (!staged.commit(i, QFile::encodeName(files[i].name), files[i].bytes)) cannotCreate(files[i].name);
-    if (flush == Flush::PerCall && !flushDirectory(fd_)) cannotCreate(files.back().name);
+    if (flush == Flush::PerCall && !flushDirectory(fd_)) cannotFlush(path_);
 }
 
+// A batch's thousands of files are flushed with one syncfs, not each with
+// its own fdatasync: on a journalling file system every fdatasync of a new
+// file waits for a journal commit and a cache flush of the disk, so the
+// batch would run at the disk's pace per file, while syncfs commits them
+// all at once (and flushAhead has most of the data on its way already).
+// It waits for other programs' data on the same file system too, which a
+// batch at its end can afford. syncfs tells of a lost write anywhere on the
+// file system since this directory was opened, but only once per open
+// directory: whichever call hears of it, flushAhead on the way or flush at
+// the end, the failure is kept and flush() reports it. A lost write of
+// another program's file fails the batch too; better that than a batch
+// that claims files it may have lost.
 void AtomicDirectory::flush() const {
-    if (fd_ < 0 || ::syncfs(fd_) != 0 || !flushDirectory(fd_))
-        throw ConvertError("Verzeichnis " + path_.toStdString() + " kann nicht auf den Datenträger geschrieben werden");
+    const bool flushed = fd_ >= 0 && diskFlush(DiskFlush::FileSystem, fd_) == 0 && flushDirectory(fd_);
+    if (!flushed) flushFailed_.store(true);
+    if (flushFailed_.load()) cannotFlush(path_);
 }
 
 void AtomicDirectory::flushAhead() const {
-    if (fd_ >= 0) ::syncfs(fd_);
+    if (fd_ >= 0 && diskFlush(DiskFlush::FileSystem, fd_) != 0) flushFailed_.store(true);
 }
 
 void writeFilesAtomically(const QString& directory, const std::vector<ExportFile>& files, Flush flush) {
@@ -282,5 +350,7 @@ void writeFilesAtomically(const QString& directory, const std::vector<ExportFile
 }
 
 void flushFileSystem(const QString& directory) { AtomicDirectory(directory).flush(); }
+
+void setDiskFlushHookForTests(DiskFlushHook hook) { diskFlushHook = hook; }
 
 }  // namespace tarvel

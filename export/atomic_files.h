@@ -1,16 +1,18 @@
 #pragma once
 // Files replaced as a whole or not at all. Every file of a call is first
 // written completely to a temporary file in the target's own directory,
-// then the data reaches the disk with one flush for all of them, and only
-// then is each temporary file renamed over its name. A rename replaces the
-// directory entry: a symbolic link standing at the name is replaced, never
-// followed. Every write, the close, the flush and each rename are checked.
+// then each file's data reaches the disk, and only then is each temporary
+// file renamed over its name. A rename replaces the directory entry: a
+// symbolic link standing at the name is replaced, never followed. Every
+// write, the close, every flush and each rename are checked.
 //
-// When a file cannot be written, no file of the call is renamed: every old
-// file stays whole and no temporary file is left. When a rename fails (a
-// folder stands at the name, say), the files before it are already in
-// place, that file and the later ones keep their old versions.
+// When a file cannot be written or its data cannot be flushed, no file of
+// the call is renamed: every old file stays whole and no temporary file is
+// left. When a rename fails (a folder stands at the name, say), the files
+// before it are already in place, that file and the later ones keep their
+// old versions.
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -25,8 +27,8 @@ struct ExportFile {
 };
 
 enum class Flush {
-    PerCall,   // one flush of the file system before the renames, one of the directory after
-    ByCaller,  // none here: a caller writing many directories calls flushFileSystem at the end
+    PerCall,   // each file's data flushed before the renames, the directory after
+    ByCaller,  // none here: the caller calls flush() (or flushFileSystem) at the end
 };
 
 // A directory held open while files are written into it: every name is
@@ -55,18 +57,21 @@ public:
     AtomicDirectory subdirectory(const QString& name) const;
 
     // Writes the files in their order. Throws ConvertError
-    // "Datei <name> kann nicht erstellt werden" naming the file that failed.
-    // Safe to call from several threads at once.
+    // "Datei <name> kann nicht erstellt werden" naming the file that failed,
+    // or, when the flush of Flush::PerCall fails, "Verzeichnis <path> kann
+    // nicht auf den Datenträger geschrieben werden". Safe to call from
+    // several threads at once.
     void write(const std::vector<ExportFile>& files, Flush flush = Flush::PerCall) const;
 
     // Brings everything written on the directory's file system, and the
     // directory's own entries, to the disk. Throws ConvertError
-    // "Verzeichnis <path> kann nicht auf den Datenträger geschrieben werden".
+    // "Verzeichnis <path> kann nicht auf den Datenträger geschrieben werden"
+    // when this or any earlier flush or flushAhead failed.
     void flush() const;
 
-    // Starts bringing what is written so far to the disk while more is
-    // written, so that the flush at the end has less to wait for. Only
-    // flush() says whether the data arrived.
+    // Brings what is written so far to the disk while more is written, so
+    // that the flush at the end has less to wait for. A failure is kept for
+    // flush() to report. Safe to call while other threads write.
     void flushAhead() const;
 
 private:
@@ -75,11 +80,11 @@ private:
     QString path_;
     int fd_ = -1;
     int openError_ = 0;
+    mutable std::atomic<bool> flushFailed_{false};
 };
 
 // Writes the files into the directory ("." is the current directory), in
-// their order. Throws ConvertError "Datei <name> kann nicht erstellt werden"
-// naming the file that failed.
+// their order. Throws ConvertError as AtomicDirectory::write.
 void writeFilesAtomically(const QString& directory, const std::vector<ExportFile>& files,
                           Flush flush = Flush::PerCall);
 
@@ -87,5 +92,18 @@ void writeFilesAtomically(const QString& directory, const std::vector<ExportFile
 // directory's own entries, to the disk. Throws ConvertError
 // "Verzeichnis <directory> kann nicht auf den Datenträger geschrieben werden".
 void flushFileSystem(const QString& directory);
+
+// What one flush brings to the disk.
+enum class DiskFlush {
+    FileData,    // one file's data (fdatasync)
+    Directory,   // a directory's entries (fsync of the directory)
+    FileSystem,  // everything written on a file system (syncfs)
+};
+
+// For tests only: called before each flush with the descriptor it is made
+// on. A result other than 0 (errno set) stands for that flush failing, and
+// the flush is then not made. nullptr, the default, makes every flush as is.
+using DiskFlushHook = int (*)(DiskFlush what, int fd);
+void setDiskFlushHookForTests(DiskFlushHook hook);
 
 }  // namespace tarvel

@@ -23,8 +23,12 @@ void paintSymbolOnDevice(QPainter& painter, const Symbol& symbol, int textDpi, i
     }
     for (const TextItem& item : symbol.texts) {
         if (item.pointSize <= 0 || item.text.empty()) continue;
+        // No pixel height in the picture, no text here either: a font of 0
+        // pixels would be Qt's default size instead.
+        const int pixelSize = pointsToPixels(item.pointSize, textDpi);
+        if (pixelSize <= 0) continue;
         QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(pointsToPixels(item.pointSize, textDpi) * scale);
+        font.setPixelSize(pixelSize * scale);
         const QString text = QString::fromUcs4(item.text.data(), static_cast<qsizetype>(item.text.size()));
         const QFontMetrics metrics(font, painter.device());
         painter.setFont(font);

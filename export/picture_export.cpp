@@ -1,6 +1,7 @@
 #include "export/picture_export.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 
 #include "export/file_formats.h"
@@ -24,7 +25,9 @@ std::vector<ExportFile> exportFiles(const QImage& picture, const MetafileReferen
 }
 
 void exportPicture(const QImage& picture, const MetafileReference& reference) {
-    writeFilesAtomically(QStringLiteral("."), exportFiles(picture, reference));
+    // By its absolute path, so that a failed flush names the folder as the
+    // window names it after an export.
+    writeFilesAtomically(QDir::currentPath(), exportFiles(picture, reference));
     QGuiApplication::clipboard()->setImage(picture);
 }
 

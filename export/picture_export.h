@@ -23,8 +23,8 @@ namespace tarvel {
 std::vector<ExportFile> exportFiles(const QImage& picture, const MetafileReference& reference);
 
 // The window's export: the five files into the process's current directory
-// (writeFilesAtomically, one flush), then the picture on the clipboard. When
-// a file fails, the clipboard is left untouched.
+// (writeFilesAtomically, each file flushed), then the picture on the
+// clipboard. When a file or a flush fails, the clipboard is left untouched.
 void exportPicture(const QImage& picture, const MetafileReference& reference);
 
 }  // namespace tarvel

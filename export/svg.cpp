@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QString>
 
+#include "core/text.h"
 #include "render/painter.h"
 
 namespace tarvel {
@@ -12,21 +13,26 @@ namespace {
 
 // XML 1.0 has no place for most control characters, not even as character
 // references; they are shown by their Unicode control pictures, the way a
-// reader of the printed label would want to see them.
+// reader of the printed label would want to see them. The text is encoded
+// as a whole by our own UTF-8 encoder: Qt's conversion from UCS-4 takes a
+// leading U+FEFF for a byte order mark and drops it.
 void appendXmlText(QByteArray& out, TextView text) {
+    Text xml;
+    xml.reserve(text.size());
     for (char32_t c : text) {
         switch (c) {
-        case U'&': out += "&amp;"; continue;
-        case U'<': out += "&lt;"; continue;
-        case U'>': out += "&gt;"; continue;
-        case U'"': out += "&quot;"; continue;
+        case U'&': xml += U"&amp;"; continue;
+        case U'<': xml += U"&lt;"; continue;
+        case U'>': xml += U"&gt;"; continue;
+        case U'"': xml += U"&quot;"; continue;
         default: break;
         }
         if (c < 0x20) c = 0x2400 + c;
         else if (c == 0x7F) c = 0x2421;
         else if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF) c = 0xFFFD;
-        out += QString::fromUcs4(&c, 1).toUtf8();
+        xml += c;
     }
+    out += QByteArray::fromStdString(toUtf8(xml));
 }
 
 QByteArray number(long long v) { return QByteArray::number(v); }
@@ -49,9 +55,13 @@ QByteArray svgBytes(const Symbol& symbol, int dpi) {
     out += "</g>\n";
     for (const TextItem& item : symbol.texts) {
         if (item.pointSize <= 0 || item.text.empty()) continue;
+        // A size of less than half a pixel has no pixel height: the picture
+        // shows no text there, and neither does the file.
+        const int pixelSize = pointsToPixels(item.pointSize, dpi);
+        if (pixelSize <= 0) continue;
         // The cell and the baseline are measured with the painter's font, so
         // the text stands where the picture has it.
-        const QFont font = textFont(pointsToPixels(item.pointSize, dpi));
+        const QFont font = textFont(pixelSize);
         const QFontMetrics metrics(font);
         const QString text = QString::fromUcs4(item.text.data(), static_cast<qsizetype>(item.text.size()));
         out += "<rect x=\"" + number(item.x) + "\" y=\"" + number(item.y) + "\" width=\"" +

@@ -304,7 +304,10 @@ QImage paintSymbol(const Symbol& symbol, int dpi) {
     paintBarsAndBackground(image, symbol.bars);
     for (const TextItem& item : symbol.texts) {
         if (item.pointSize <= 0 || item.text.empty()) continue;
+        // Less than half a pixel at this resolution: no text, rather than
+        // Qt's default size, which a font of 0 pixels would get.
         const int pixelSize = pointsToPixels(item.pointSize, dpi);
+        if (pixelSize <= 0) continue;
         const QString text = QString::fromUcs4(item.text.data(), static_cast<qsizetype>(item.text.size()));
         TextPainter& painter = textPainter();
         if (!painter.paint(image, pixelSize, item.x, item.y, text))

@@ -3,12 +3,14 @@
 // reach their boxes.
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 
+#include "tests/export/flush_log.h"
 #include "tests/export/temporary_cwd.h"
 #include "tests/support/decode.h"
 #include "tests/support/window_fixture.h"
@@ -69,6 +71,19 @@ TEST_F(ExportWindow, AFileThatCannotBeCreatedShowsTheErrorBox) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].text, "Datei Bar.jpeg kann nicht erstellt werden.");
     EXPECT_EQ(cwd.entries(), (QStringList{"Bar-180.bmp", "Bar-90.bmp", "Bar.bmp", "Bar.jpeg"}));
+    EXPECT_TRUE(clipboardUntouched());
+}
+
+// The disk refusing the data is told with the folder the files were meant
+// for, as the status line names it after an export.
+TEST_F(ExportWindow, AFlushThatFailsShowsTheFolderInTheErrorBox) {
+    testsupport::FlushLog log(cwd.path(), {});
+    log.fail(tarvel::DiskFlush::FileData, 0);
+    click(window->exportButton);
+    EXPECT_TRUE(onlyMessage(ShownMessage::Error,
+                            "Verzeichnis " + QDir::toNativeSeparators(QFileInfo(cwd.path()).canonicalFilePath()) +
+                                " kann nicht auf den Datenträger geschrieben werden."));
+    EXPECT_TRUE(cwd.entries().isEmpty());
     EXPECT_TRUE(clipboardUntouched());
 }
 

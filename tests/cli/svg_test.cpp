@@ -84,3 +84,25 @@ TEST(CliSvg, TextsAreEscapedAndControlCharactersShownAsPictures) {
     f.close();
     EXPECT_EQ(rasterise(f.fileName()).size(), QSize(40, 30));
 }
+
+// A zero width no-break space is a character like any other: it reaches the
+// file wherever it stands, as the start of a text as well.
+TEST(CliSvg, ZeroWidthNoBreakSpaceReachesTheFile) {
+    struct Case { std::u32string text; const char* written; };
+    const Case cases[] = {
+        {U"\uFEFF", ">\xEF\xBB\xBF</text>"},
+        {U"\uFEFF12", ">\xEF\xBB\xBF" "12</text>"},
+        {U"1\uFEFF2", ">1\xEF\xBB\xBF" "2</text>"},
+        {U"12\uFEFF", ">12\xEF\xBB\xBF</text>"},
+        {U"\uFEFF\uFEFF<", ">\xEF\xBB\xBF\xEF\xBB\xBF&lt;</text>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tarvel::shownText(c.text));
+        tarvel::Symbol symbol;
+        symbol.width = 40;
+        symbol.height = 30;
+        symbol.texts = {{1, 12, 8, c.text}};
+        const QByteArray svg = tarvel::svgBytes(symbol, tarvel::cli::kDpi);
+        EXPECT_TRUE(svg.contains(c.written)) << svg.toStdString();
+    }
+}

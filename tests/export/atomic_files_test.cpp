@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "export/picture_export.h"
 #include "core/errors.h"
 #include "tests/export/default_drawing.h"
+#include "tests/export/flush_log.h"
 #include "tests/export/temporary_cwd.h"
 
 using namespace tarvel;
@@ -161,14 +163,20 @@ protected:
     // The window's export into the directory fails naming `failing`; every
     // old file is still whole, nothing else is there, the clipboard is as it was.
     void expectFailedExportKeepsEverything(const QString& failing, const QStringList& others = {}) {
+        expectExportFailsWith("Datei " + failing.toStdString() + " kann nicht erstellt werden");
+        expectOnlyOldFiles(others);
+    }
+
+    // The window's export into the directory fails with `message` and
+    // leaves the clipboard as it was.
+    void expectExportFailsWith(const std::string& message) {
         ASSERT_TRUE(QDir::setCurrent(directory));
         try {
             exportPicture(picture, reference);
             ADD_FAILURE() << "export went through";
         } catch (const ConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), "Datei " + failing.toStdString() + " kann nicht erstellt werden");
+            EXPECT_EQ(std::string(e.what()), message);
         }
-        expectOnlyOldFiles(others);
         const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
         EXPECT_TRUE(clip && clip->text() == QStringLiteral("vorher") && !clip->hasImage());
     }
@@ -367,4 +375,143 @@ TEST_F(ExportFault, BatchWritesKeepTheSameRules) {
     leaveRoom(directory, 4);
     // Opened anew: the one opened above is the directory under the mount.
     expectOldFilesKept(AtomicDirectory(directory), "Bar.jpeg", {"Füller"});
+}
+
+namespace {
+
+std::string cannotFlush(const QString& directory) {
+    return "Verzeichnis " + directory.toStdString() + " kann nicht auf den Datenträger geschrieben werden";
+}
+
+QStringList exportNames(const std::vector<ExportFile>& files) {
+    QStringList names;
+    for (const ExportFile& file : files) names << file.name;
+    return names;
+}
+
+struct stat statOf(const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+}  // namespace
+
+// A disk that fails to take the data fails the window's export with the
+// folder's name (as the window shows it, absolute). Before any rename no
+// name has moved: every old file is whole and no temporary file is left.
+// After the renames only the directory's own flush is left to fail: the new
+// files stand, but the export still says that they may not last.
+TEST_F(ExportFault, FlushFailureFailsTheExportNamingTheFolder) {
+    const auto files = exportFiles(picture, reference);
+    struct Case { DiskFlush what; int nth; bool renamed; };
+    for (const Case& c : {Case{DiskFlush::FileData, 0, false}, Case{DiskFlush::FileData, 3, false},
+                          Case{DiskFlush::Directory, 0, true}}) {
+        SCOPED_TRACE(::testing::Message() << "flush " << static_cast<int>(c.what) << " #" << c.nth);
+        QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+        for (const QString& name : entries(directory)) ASSERT_TRUE(QFile::remove(directory + "/" + name));
+        old.clear();
+        plantOldFiles();
+        testsupport::FlushLog log(directory, {});
+        log.fail(c.what, c.nth);
+        expectExportFailsWith(cannotFlush(QFileInfo(directory).canonicalFilePath()));
+        if (!c.renamed) {
+            expectOnlyOldFiles({});
+        } else {
+            EXPECT_EQ(entries(directory), (QStringList{"Bar-180.bmp", "Bar-90.bmp", "Bar.bmp", "Bar.emf", "Bar.jpeg"}));
+            for (const ExportFile& file : files) EXPECT_EQ(readFile(directory + "/" + file.name), file.bytes);
+        }
+    }
+}
+
+// The export flushes its own files and nothing else of the file system:
+// each file's data reaches the disk while its name still holds the old
+// version, and the directory is flushed once every name points at its new
+// file.
+TEST_F(ExportFault, ExportFlushesEachFileBeforeItsNameAndTheDirectoryAfter) {
+    const auto files = exportFiles(picture, reference);
+    const QStringList names = exportNames(files);
+    for (const QString& name : names) {
+        writeFile(directory + "/" + name, oldBytes(name));
+        old[name] = oldBytes(name);
+    }
+    std::vector<testsupport::FlushLog::Call> calls;
+    {
+        testsupport::FlushLog log(directory, names);
+        ASSERT_TRUE(QDir::setCurrent(directory));
+        exportPicture(picture, reference);
+        calls = log.calls();
+    }
+    const std::map<QString, QByteArray> oldAtNames(old.begin(), old.end());
+    std::map<QString, QByteArray> newAtNames;
+    for (const ExportFile& file : files) {
+        newAtNames[file.name] = file.bytes;
+        EXPECT_EQ(readFile(directory + "/" + file.name), file.bytes) << file.name.toStdString();
+    }
+
+    for (const ExportFile& file : files) {
+        SCOPED_TRACE(file.name.toStdString());
+        const struct stat st = statOf(directory + "/" + file.name);
+        const auto flushed = std::find_if(calls.begin(), calls.end(), [&](const auto& call) {
+            return call.what == DiskFlush::FileData && call.device == st.st_dev && call.inode == st.st_ino;
+        });
+        ASSERT_NE(flushed, calls.end()) << "the file's data was never flushed";
+        EXPECT_EQ(flushed->atNames, oldAtNames) << "a name pointed at its new file before its data was flushed";
+    }
+    const struct stat dir = statOf(directory);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().what, DiskFlush::Directory);
+    EXPECT_EQ(calls.back().inode, dir.st_ino);
+    EXPECT_EQ(calls.back().atNames, newAtNames) << "the directory was flushed before every rename";
+    for (const auto& call : calls)
+        EXPECT_NE(call.what, DiskFlush::FileSystem) << "the export waits for the whole file system";
+}
+
+// A batch flushes ahead while it writes and once at its end. A flush that
+// fails on the way is the batch's failure even when the last one goes
+// through (the kernel tells of a lost write once per open directory, so the
+// flush ahead may be the only one to hear of it), and the end's flush
+// really reaches the disk: the file system and the directory's entries.
+TEST_F(ExportFault, BatchFlushReportsEveryFailureSinceTheStart) {
+    struct Case { const char* what; DiskFlush failing; int nth; };
+    const Case cases[] = {
+        {"nothing fails", DiskFlush::FileData, -1},
+        {"first flush ahead", DiskFlush::FileSystem, 0},
+        {"second flush ahead", DiskFlush::FileSystem, 1},
+        {"the end's flush", DiskFlush::FileSystem, 2},
+        {"the end's flush of the directory", DiskFlush::Directory, 0},
+    };
+    const struct stat dir = statOf(directory);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AtomicDirectory out(directory);
+        testsupport::FlushLog log(directory, {});
+        log.fail(c.failing, c.nth);
+        out.write({{QStringLiteral("Eins.bmp"), "eins"}}, Flush::ByCaller);
+        out.flushAhead();
+        out.write({{QStringLiteral("Zwei.bmp"), "zwei"}}, Flush::ByCaller);
+        out.flushAhead();
+        log.clear();
+        if (c.nth < 0) {
+            out.flush();
+            const auto calls = log.calls();
+            const auto made = [&](DiskFlush what, bool sameInode) {
+                return std::any_of(calls.begin(), calls.end(), [&](const auto& call) {
+                    return call.what == what && call.device == dir.st_dev && (!sameInode || call.inode == dir.st_ino);
+                });
+            };
+            EXPECT_TRUE(made(DiskFlush::FileSystem, false)) << "the file system was not flushed";
+            EXPECT_TRUE(made(DiskFlush::Directory, true)) << "the directory was not flushed";
+            continue;
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                out.flush();
+                ADD_FAILURE() << "flushed, attempt " << attempt;
+            } catch (const ConvertError& e) {
+                EXPECT_EQ(std::string(e.what()), cannotFlush(directory));
+            }
+        }
+        EXPECT_EQ(readFile(directory + "/Zwei.bmp"), "zwei");
+    }
 }
