@@ -257,10 +257,14 @@ public:
     // The reader's side; false once the run stops.
     bool push(BatchLine&& line) {
         std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return jobs_.size() < kWindow || stopRequested(); });
+        if (jobs_.size() >= kWindow) {
+            readerWaiting_ = true;
+            printable_.notify_one();
+            room_.wait(lock, [&] { return jobs_.size() < kWindow || stopRequested(); });
+            readerWaiting_ = false;
+        }
         if (stopRequested()) return false;
         jobs_.emplace_back().line = std::move(line);
-        if (jobs_.size() == 1) front_.store(&jobs_.front(), std::memory_order_release);
         lock.unlock();
         work_.notify_one();
         return true;
@@ -285,8 +289,10 @@ public:
     }
     void done(Job& job, LineStatus status) {
         job.status.store(status, std::memory_order_release);
-        // Wakes the printer when the line it waits for is done.
-        if (&job == front_.load(std::memory_order_acquire)) printable_.notify_one();
+        // The printer looks a few times a second anyway; waking it per line
+        // would cost more than the line's file. Only a reader held up by a
+        // full window needs it sooner.
+        if (readerWaiting_.load(std::memory_order_relaxed)) printable_.notify_one();
     }
 
     // The printer's side: hands each finished line at the front, in order,
@@ -304,9 +310,7 @@ public:
             lock.lock();
             jobs_.pop_front();
             ++frontSequence_;
-            front_.store(jobs_.empty() ? nullptr : &jobs_.front(), std::memory_order_release);
         }
-        front_.store(jobs_.empty() ? nullptr : &jobs_.front(), std::memory_order_release);
         const bool more = !finished();
         lock.unlock();
         room_.notify_one();
@@ -339,7 +343,7 @@ private:
     std::mutex mutex_;
     std::condition_variable room_, work_, printable_;
     std::deque<Job> jobs_;  // references stay valid while others are added and removed
-    std::atomic<Job*> front_{nullptr};
+    std::atomic<bool> readerWaiting_{false};
     long long frontSequence_ = 0;  // sequence number of jobs_.front()
     long long nextClaim_ = 0;
     bool inputEnded_ = false;
@@ -357,6 +361,9 @@ public:
 
     void show(long long done, qint64 bytesRead) {
         if (!shown_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (visible_ && now - lastShown_ < std::chrono::milliseconds(100)) return;
+        lastShown_ = now;
         const double s = seconds();
         const long long rate = s > 0 ? static_cast<long long>(done / s) : 0;
         QString line;
@@ -384,7 +391,7 @@ public:
 
 private:
     qint64 totalBytes_;
-    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point start_, lastShown_;
     bool shown_;
     bool visible_ = false;
 };
