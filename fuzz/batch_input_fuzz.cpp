@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QByteArrayList>
 #include <QStringDecoder>
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -64,7 +65,8 @@ std::vector<BatchLine> model(QByteArray input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     const int column = in.ConsumeIntegralInRange(0, 3);
-    const QChar separator = in.PickValueInArray({u',', u';', u'\t', QChar(0x00A7)});
+    static constexpr char16_t kSeparators[] = {u',', u';', u'\t', u'\u00A7'};
+    const QChar separator(in.PickValueInArray(kSeparators));
     // Now and then a line longer than the limit, made of one byte.
     QByteArray input;
     if (in.ConsumeIntegralInRange(0, 15) == 0)
