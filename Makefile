@@ -1,5 +1,5 @@
-# make run      - install what is missing, build, start Tarvel
-# make test     - install what is missing, build, run every test
+# make run      - install what is missing for building and running, build, start Tarvel
+# make test     - install everything that is missing, build, run every test
 # make bench    - Release build in build-release, every benchmark, one summary
 # make install [PREFIX=/usr/local] [DESTDIR=...] - build, then install
 # make uninstall - remove what the last install from this build wrote
@@ -21,19 +21,25 @@ PREFIX ?= /usr/local
 SANITIZER_ENV := LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1
 
-.PHONY: all deps build run test bench bench-batch install uninstall sanitize fuzz-build fuzz fuzz-ci clean
+.PHONY: all deps deps-run build run test bench bench-batch install uninstall sanitize fuzz-build fuzz fuzz-ci clean
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
-$(BUILD_DIR)/build.ninja: | deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja
+deps-run:
+	@bash scripts/install-deps.sh --run
 
-build: deps $(BUILD_DIR)/build.ninja
+# One build directory for both: `make run` makes it without the tests (their
+# libraries may be missing), `make build` and `make test` turn them on in it.
+build: deps
+	@if [ ! -f $(BUILD_DIR)/build.ninja ] || grep -q '^TARVEL_TESTS:BOOL=OFF' $(BUILD_DIR)/CMakeCache.txt; then \
+		cmake -S . -B $(BUILD_DIR) -G Ninja -DTARVEL_TESTS=ON; fi
 	cmake --build $(BUILD_DIR)
 
-run: build
+run: deps-run
+	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DTARVEL_TESTS=OFF
+	cmake --build $(BUILD_DIR) --target tarvel tarvel-cli
 	$(BUILD_DIR)/tarvel
 
 test: build

@@ -51,13 +51,15 @@ endfunction()
 cmake_language(DEFER CALL tarvel_install_command_line)
 
 # The test installs into a temporary prefix and checks the tree.
-add_executable(tarvel_install_tests tests/install/install_test.cpp)
-target_link_libraries(tarvel_install_tests PRIVATE tarvel_test_support)
-target_compile_definitions(tarvel_install_tests PRIVATE
-  CMAKE_COMMAND="${CMAKE_COMMAND}"
-  TARVEL_BINARY_DIR="${CMAKE_BINARY_DIR}"
-  TARVEL_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-add_dependencies(tarvel_install_tests tarvel tarvel_icons)
-gtest_discover_tests(tarvel_install_tests
-  DISCOVERY_MODE PRE_TEST
-  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+if(TARVEL_TESTS)
+  add_executable(tarvel_install_tests tests/install/install_test.cpp)
+  target_link_libraries(tarvel_install_tests PRIVATE tarvel_test_support)
+  target_compile_definitions(tarvel_install_tests PRIVATE
+    CMAKE_COMMAND="${CMAKE_COMMAND}"
+    TARVEL_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    TARVEL_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  add_dependencies(tarvel_install_tests tarvel tarvel_icons)
+  gtest_discover_tests(tarvel_install_tests
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()

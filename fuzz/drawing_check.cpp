@@ -216,6 +216,16 @@ void drawAndCheck(const tarvel::DrawRequest& r) {
     const tarvel::DrawOutcome out = tarvel::draw(r);
     const std::string what = describe(r);
     require(out.symbol.has_value() != out.refusal.has_value(), "neither or both of symbol and refusal: " + what);
+    // The named changes account for the field's text: none exactly when it
+    // stays as typed, each with a text, and a refusal's text for all but
+    // the appended check digit.
+    require(out.changes.empty() == (out.data == r.data),
+            std::to_string(out.changes.size()) + " changes named for '" + tarvel::toUtf8(out.data) + "': " + what);
+    for (const tarvel::DataChange& c : out.changes) {
+        require(!c.description.empty(), "a change without a description: " + what);
+        require(c.refusal.empty() == (c.kind == tarvel::DataChangeKind::CheckDigitAppended),
+                "change '" + c.description + "' with the wrong refusal text '" + c.refusal + "': " + what);
+    }
 
     // The model's verdict where it is sure: every setting in range, data the
     // symbology carries and a picture within the limits must be drawn; a

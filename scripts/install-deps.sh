@@ -1,29 +1,47 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Tarvel need.
-# Does nothing when every package is already present.
+# Installs the Debian 12 packages Tarvel needs; does nothing when every one is
+# already present.
+#
+#   scripts/install-deps.sh        everything: build, run, the tests, the
+#                                  sanitizer and fuzz builds, the benchmarks
+#   scripts/install-deps.sh --run  only what building and running the program
+#                                  needs (`make run`)
+#
+# Needs nothing but bash, dpkg and apt-get, so that it can set up a fresh
+# machine that lacks even make; as root it needs no sudo. README.md says what
+# each package is for.
 set -euo pipefail
 
-packages=(
+run_packages=(
   cmake ninja-build g++ make pkg-config ccache
-  clang libclang-rt-14-dev
-  qt6-base-dev libgl-dev
-  librsvg2-bin qt6-translations-l10n
+  qt6-base-dev libgl-dev qt6-translations-l10n
   libjpeg-dev
   libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libzint-dev  # benchmarks only: the peer they measure against
   fonts-liberation2 fontconfig libfontconfig-dev
-  libzxing-dev
-  emf2svg librsvg2-bin   # tests only: independent readers of the EMF and SVG files
-  zint                   # bench only: the peer of `make bench-batch`
-  xvfb xauth imagemagick
-  # Tests only: the install's validators and the readers of PDF and SVG.
-  desktop-file-utils appstream poppler-utils
+  librsvg2-bin  # the icon's PNG sizes are rendered at build time
 )
+
+test_packages=(
+  libgtest-dev libgmock-dev libzxing-dev
+  emf2svg poppler-utils desktop-file-utils appstream
+  clang libclang-rt-14-dev
+  libbenchmark-dev libzint-dev zint
+  xvfb xauth imagemagick
+)
+
+case "${1:-}" in
+  "") packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  --run) packages=("${run_packages[@]}") ;;
+  *)
+    echo "Aufruf: $0 [--run]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  if [ "$status" != "install ok installed" ]; then
     missing+=("$p")
   fi
 done
@@ -33,10 +51,15 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "Installing: ${missing[*]}"
-sudo=""
+sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-  sudo="sudo"
+  if ! command -v sudo >/dev/null; then
+    echo "Zum Installieren fehlen root-Rechte und sudo: bitte als root aufrufen." >&2
+    exit 1
+  fi
+  sudo=(sudo env DEBIAN_FRONTEND=noninteractive)
 fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+# A fresh machine has no package lists yet; stale ones name versions that are gone.
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -16,7 +16,6 @@
 #include <QTest>
 
 #include "app/focus_marker.h"
-#include "tests/support/qt_printers.h"
 #include "tests/support/window_fixture.h"
 
 using testsupport::WindowTest;

@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include "tests/support/modal.h"
-#include "tests/support/qt_printers.h"
 #include "tests/support/window_fixture.h"
 
 using testsupport::WindowTest;

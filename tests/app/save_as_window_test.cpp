@@ -16,7 +16,6 @@
 #include "tests/support/decode.h"
 #include "tests/support/modal.h"
 #include "tests/support/rasterise.h"
-#include "tests/support/qt_printers.h"
 #include "tests/support/window_fixture.h"
 
 using testsupport::WindowTest;

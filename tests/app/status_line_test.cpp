@@ -9,7 +9,6 @@
 
 #include "app/status_line.h"
 #include "tests/export/temporary_cwd.h"
-#include "tests/support/qt_printers.h"
 #include "tests/support/window_fixture.h"
 
 using testsupport::ShownMessage;

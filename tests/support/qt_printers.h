@@ -1,5 +1,9 @@
 #pragma once
-// Qt strings in test failure messages as text, not as bytes.
+// Qt strings in test failure messages as text, not as bytes. Included in
+// every test translation unit by the build (-include for all that link
+// tarvel_test_support): GTest finds these overloads only where they are
+// declared ahead of the comparison, and a suite that forgot the include
+// would print "2-byte object <41-00>" instead of the text.
 
 #include <ostream>
 
