@@ -407,12 +407,7 @@ const ChangeCase kChangeCases[] = {
 TEST(Drawing, NamesEveryChangeTheCompletionMakes) {
     for (const ChangeCase& c : kChangeCases) {
         SCOPED_TRACE(c.name);
-        DrawRequest r;
-        r.symbology = c.symbology;
-        r.data = c.data;
-        r.barHeight = c.barHeight;
-        r.factor = c.factor;
-        const DrawOutcome out = draw(r);
+        const DrawOutcome out = draw(request(c.symbology, c.data, c.barHeight, c.factor, 1, 8));
         EXPECT_EQ(out.refusal.has_value(), c.refused) << (out.refusal ? out.refusal->message : "");
         std::vector<Change> changes;
         for (const DataChange& d : out.changes) changes.push_back({d.kind, d.description, d.refusal});
