@@ -55,6 +55,39 @@ constexpr int kTallBarsExtraHeight = 250;
 constexpr int kDefaultModuleMicrometres = 330;
 constexpr const char* kModuleWidthKey = "drucken/modulbreiteMikrometer";
 
+QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// What the status line names of a drawing's changes to the data.
+QStringList changeDescriptions(const DrawOutcome& outcome) {
+    QStringList out;
+    for (const DataChange& change : outcome.changes) out << fromUtf8(change.description);
+    return out;
+}
+
+bool allDigits(TextView text) {
+    return std::all_of(text.begin(), text.end(), [](char32_t c) { return c >= U'0' && c <= U'9'; });
+}
+
+// Why typed data cannot be drawn as it stands, or nothing when it can: a
+// drawing that would only add a check digit shows it, one that would cut,
+// replace or pad the data waits for the user (or for Enter).
+QString whyNotDrawableAsTyped(Symbology symbology, const QString& caption, TextView typed, const DrawOutcome& outcome) {
+    // An emptied field is the start of new data, not a barcode of nothing.
+    if (typed.empty()) return QStringLiteral("keine Daten");
+    if (outcome.refusal) {
+        const std::size_t needed = symbology == Symbology::EAN13 ? 12 : symbology == Symbology::EAN8 ? 7 : 0;
+        if (needed && allDigits(typed) && typed.size() < needed) {
+            const std::size_t missing = needed - typed.size();
+            return missing == 1 ? QStringLiteral("%1: noch 1 Ziffer").arg(caption)
+                                : QStringLiteral("%1: noch %2 Ziffern").arg(caption).arg(missing);
+        }
+        return fromUtf8(outcome.refusal->message);
+    }
+    for (const DataChange& change : outcome.changes)
+        if (!change.refusal.empty()) return fromUtf8(change.refusal);
+    return {};
+}
+
 }  // namespace
 
 MainWindow::~MainWindow() = default;
@@ -150,6 +183,39 @@ void MainWindow::dataEntered() {
     drawChecked();
 }
 
+void MainWindow::dataTyped() {
+    if (writingDataBack_ || !activated_) return;
+    const Symbology symbology = checkedSymbology();
+    DrawRequest request = requestFor(symbology);
+    // The bar height field redraws on Enter only: a window that changes its
+    // size with every keystroke would jump.
+    if (shown_) request.barHeight = shown_->request.barHeight;
+    const DrawOutcome outcome = tarvel::draw(request);
+    const QString why = whyNotDrawableAsTyped(symbology, selectorOf(symbology)->text(), request.data, outcome);
+    if (!why.isEmpty()) {
+        pictureView->setCurrent(false);
+        statusLine->showNotDrawable(why);
+        return;
+    }
+    showSymbol(*outcome.symbol, outcome.barHeight);
+    const Text typed = request.data;
+    request.data = outcome.data;
+    shown_ = ShownDrawing{std::move(request), typed, *outcome.symbol, displayDpi()};
+    pictureView->setCurrent(true);
+    statusLine->showPicture(selectorOf(symbology)->text(), toQString(outcome.data), pictureView->picture().size());
+    statusLine->showChanges(changeDescriptions(outcome));
+    noteInputPending();
+}
+
+bool MainWindow::makePictureCurrent() {
+    const bool dataPending = !shown_ || dataText() != shown_->typed;
+    const bool barHeightPending = shown_ && toText(barHeightEdit->text()) != shown_->request.barHeight;
+    if (pictureView->isCurrent() && !dataPending && !barHeightPending) return true;
+    if (barHeightPending) barHeightEntered();
+    else dataEntered();
+    return pictureView->isCurrent();
+}
+
 void MainWindow::barHeightEntered() {
     // A text that is no integer stops here, before anything changes.
     const int entered = strToInt(barHeightEdit->text());
@@ -162,12 +228,14 @@ void MainWindow::barHeightEntered() {
 }
 
 void MainWindow::exportPicture() {
+    if (!makePictureCurrent()) return;
     tarvel::exportPicture(pictureView->picture(), metafileReference(screen()));
     statusLine->showSaved(QStringLiteral("5 Dateien gespeichert in %1")
                               .arg(QDir::toNativeSeparators(QDir::current().absolutePath())));
 }
 
 void MainWindow::saveAs() {
+    if (shown_ && !makePictureCurrent()) return;
     if (!shown_) throw InputRejected("Es ist kein Barcode zum Speichern da; es wurde nichts gespeichert.");
     // The data makes the suggested name, with whatever a file name cannot
     // hold replaced.
@@ -188,6 +256,7 @@ QPrinter& MainWindow::printer() {
 }
 
 void MainWindow::print() {
+    if (shown_ && !makePictureCurrent()) return;
     if (!shown_) throw InputRejected("Es ist kein Barcode zum Drucken da.");
     QPrinter& target = printer();
     QPrintDialog printDialog(&target, this);
@@ -269,25 +338,29 @@ void MainWindow::draw(Symbology symbology) {
     ratioBox->setEnabled(readsRatio(symbology));
     DrawRequest request = requestFor(symbology);
     const DrawOutcome outcome = tarvel::draw(request);
-    if (outcome.data != dataText()) setDataText(outcome.data);
+    if (outcome.data != dataText()) writeDataBack(outcome.data);
     if (outcome.code128Pairs) code128Pairs = *outcome.code128Pairs;
     if (outcome.code128SymbolText) code128SymbolText = *outcome.code128SymbolText;
     if (outcome.refusal) {
-        // The picture stays the earlier one; the status line says so.
+        // The picture stays the earlier one, greyed; the status line says so.
+        pictureView->setCurrent(false);
         noteInputPending();
+        statusLine->showChanges(changeDescriptions(outcome));
         showRefusal(this, *outcome.refusal);
         return;
     }
     showSymbol(*outcome.symbol, outcome.barHeight);
     request.data = outcome.data;
-    shown_ = ShownDrawing{std::move(request), *outcome.symbol, displayDpi()};
+    shown_ = ShownDrawing{std::move(request), outcome.data, *outcome.symbol, displayDpi()};
+    pictureView->setCurrent(true);
     statusLine->showPicture(selectorOf(symbology)->text(), toQString(outcome.data), pictureView->picture().size());
+    statusLine->showChanges(changeDescriptions(outcome));
     // After an EAN-8 the user goes on typing the next number.
     if (symbology == Symbology::EAN8) dataEdit->setFocus();
 }
 
 void MainWindow::noteInputPending() {
-    statusLine->showInputPending(!shown_ || dataText() != shown_->request.data ||
+    statusLine->showInputPending(!shown_ || dataText() != shown_->typed ||
                                  toText(barHeightEdit->text()) != shown_->request.barHeight);
 }
 
@@ -331,7 +404,14 @@ bool MainWindow::focusNextPrevChild(bool next) {
 
 Text MainWindow::dataText() const { return toText(dataEdit->text()); }
 
-void MainWindow::setDataText(TextView text) { dataEdit->setText(toQString(text)); }
+void MainWindow::writeDataBack(TextView text) {
+    // Replacing the selection is one step of the field's undo stack, where
+    // setText would clear it.
+    writingDataBack_ = true;
+    dataEdit->selectAll();
+    dataEdit->insert(toQString(text));
+    writingDataBack_ = false;
+}
 
 int MainWindow::displayDpi() const {
     const QScreen* s = screen();

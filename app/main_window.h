@@ -111,6 +111,9 @@ public:
     void textSizeStepped(UpDownStepper::Direction direction);
     void quietZoneStepped(UpDownStepper::Direction direction);
     void dataEntered();
+    // Each keystroke in the data field: the picture follows the text as it
+    // stands, or is greyed with the reason in the status line.
+    void dataTyped();
     void barHeightEntered();
     void exportPicture();
     void saveAs();
@@ -149,6 +152,14 @@ private:
     std::vector<QWidget*> tabStops() const;
     // Marks the status line when the fields differ from the picture's input.
     void noteInputPending();
+    // Before anything is written or printed: a picture that does not show
+    // what the fields hold is drawn as Enter draws it. False when that is
+    // refused (its box has been shown).
+    bool makePictureCurrent();
+    // Writes the completed data into the field through its undo stack, so
+    // that Ctrl+Z brings back what the user typed.
+    void writeDataBack(TextView text);
+    bool writingDataBack_ = false;
 
     DrawRequest requestFor(Symbology symbology) const;
     void showSymbol(const Symbol& symbol, int drawnBarHeight);
@@ -156,13 +167,13 @@ private:
     int displayDpi() const;
 
     Text dataText() const;
-    void setDataText(TextView text);
 
     // The drawing on show: the request as drawn (its data completed), the
     // symbol and the resolution it was painted at. Saving and printing
     // start from it, never from the fields.
     struct ShownDrawing {
         DrawRequest request;
+        Text typed;  // the data field's text it was drawn from
         Symbol symbol;
         int dpi = 96;
     };

@@ -306,6 +306,7 @@ void MainWindow::connectHandlers() {
 
     // Typing marks the picture as not showing the input yet.
     connect(dataEdit, &QLineEdit::textChanged, this, [this] { noteInputPending(); });
+    connect(dataEdit, &QLineEdit::textEdited, this, [this] { handle([this] { dataTyped(); }); });
     connect(barHeightEdit, &QLineEdit::textChanged, this, [this] { noteInputPending(); });
 
     dataEdit->installEventFilter(this);

@@ -10,10 +10,19 @@ void PictureView::setPicture(QImage picture) {
     update();
 }
 
+void PictureView::setCurrent(bool current) {
+    if (current == current_) return;
+    current_ = current;
+    update();
+}
+
 void PictureView::paintEvent(QPaintEvent*) {
     if (picture_.isNull()) return;
     QPainter p(this);
     p.drawImage(0, 0, picture_);
+    // Black bars turn a light grey: plainly not what the fields hold, and
+    // still visible as the picture an export would otherwise write.
+    if (!current_) p.fillRect(rect(), QColor(255, 255, 255, 170));
 }
 
 }  // namespace tarvel

@@ -22,7 +22,20 @@ void StatusLine::showPicture(const QString& symbology, const QString& data, QSiz
                    .arg(size.width())
                    .arg(size.height());
     pending_ = false;
+    notDrawable_.clear();
+    changes_.clear();
     saved_.clear();
+    refresh();
+}
+
+void StatusLine::showNotDrawable(const QString& why) {
+    if (why == notDrawable_) return;
+    notDrawable_ = why;
+    refresh();
+}
+
+void StatusLine::showChanges(const QStringList& changes) {
+    changes_ = changes.join(QStringLiteral(", "));
     refresh();
 }
 
@@ -43,7 +56,9 @@ QString StatusLine::text() const {
 
 void StatusLine::refresh() {
     QString text = picture_;
-    if (pending_) text += QStringLiteral(" – ") + kInputPending;
+    if (!changes_.isEmpty()) text += QStringLiteral(" – ") + changes_;
+    if (!notDrawable_.isEmpty()) text += QStringLiteral(" – Nicht gezeichnet: ") + notDrawable_;
+    else if (pending_) text += QStringLiteral(" – ") + kInputPending;
     if (!saved_.isEmpty()) text += QStringLiteral(" – ") + saved_;
     label_->setText(text);
     label_->setToolTip(text);

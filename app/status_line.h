@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QStatusBar>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 
@@ -22,6 +23,12 @@ public:
     void showPicture(const QString& symbology, const QString& data, QSize size);
     // Whether the fields hold other input than the picture was drawn from.
     void showInputPending(bool pending);
+    // Typed data that cannot be drawn as it stands, and why ("EAN 13: noch
+    // 3 Ziffern"); empty once the picture follows the field again.
+    void showNotDrawable(const QString& why);
+    // What the drawing changed in the data ("Prüfziffer 0 ersetzt durch 9"),
+    // until the next picture.
+    void showChanges(const QStringList& changes);
     // Where the last save or export wrote its files.
     void showSaved(const QString& where);
 
@@ -35,6 +42,8 @@ private:
     QLabel* label_;
     QString picture_;
     bool pending_ = false;
+    QString notDrawable_;
+    QString changes_;
     QString saved_;
 };
 

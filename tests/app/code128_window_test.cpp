@@ -121,8 +121,8 @@ TEST_F(WindowTest, SubsetCRefusesANonDigitAndKeepsEverything) {
 }
 
 TEST_F(WindowTest, SelectingSubsetCWithLettersKeepsTheEarlierPicture) {
-    const QImage code39 = picture();
     type(window->dataEdit, "AB");
+    const QImage code39 = picture();  // the typed text, drawn as it stands
     check(window->code128CButton);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
@@ -134,7 +134,6 @@ TEST_F(WindowTest, SelectingSubsetCWithLettersKeepsTheEarlierPicture) {
 
 TEST_F(WindowTest, Code128RefusesCharactersOutsideTheSubset) {
     check(window->code128BButton);
-    const QImage before = picture();
     const tarvel::Text symbolText = window->code128SymbolText;
     struct Case { QRadioButton* button; const char* data; const char* named; };
     const Case cases[] = {
@@ -145,6 +144,8 @@ TEST_F(WindowTest, Code128RefusesCharactersOutsideTheSubset) {
     for (const Case& c : cases) {
         shown.clear();
         typeAny(window->dataEdit, QString::fromUtf8(c.data));
+        // The picture on show follows the typing as far as it can be drawn.
+        const QImage before = picture();
         if (c.button->isChecked()) click(window->textOffButton);
         else check(c.button);
         ASSERT_EQ(shown.size(), 1u) << c.data;
@@ -158,8 +159,8 @@ TEST_F(WindowTest, Code128RefusesCharactersOutsideTheSubset) {
 
 TEST_F(WindowTest, Code128BarHeightThatIsNoIntegerShowsTheErrorBox) {
     check(window->code128BButton);
-    const QImage before = picture();
     type(window->dataEdit, "123");
+    const QImage before = picture();
     type(window->barHeightEdit, "5O");
     check(window->code128CButton);
     ASSERT_TRUE(onlyMessage(ShownMessage::Error, testsupport::notAnIntegerBox("5O")));

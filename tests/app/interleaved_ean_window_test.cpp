@@ -64,11 +64,12 @@ TEST_F(InterleavedWindow, OddDataGetsItsCheckDigitOnce) {
 
 TEST_F(InterleavedWindow, LetterInTheDataKeepsThePicture) {
     click(window->interleavedButton);
-    const QImage before = picture();
     const QSize sizeBefore = window->frameGeometry().size();
 
     // Even length: checked before anything is drawn, the leftmost named.
+    // The picture on show is the typing's last drawable text, "12".
     type(window->dataEdit, "12A4B6");
+    QImage before = picture();
     click(window->textOffButton);
     ASSERT_TRUE(onlyMessage(ShownMessage::Error, notAnIntegerBox("A")));
     EXPECT_EQ(picture(), before);
@@ -79,6 +80,7 @@ TEST_F(InterleavedWindow, LetterInTheDataKeepsThePicture) {
     // Odd length: the check digit reads odd positions first, so "B" at
     // position 3 is named; nothing is appended.
     type(window->dataEdit, "1AB");
+    before = picture();
     click(window->textOnButton);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].kind, ShownMessage::Error);
@@ -89,8 +91,8 @@ TEST_F(InterleavedWindow, LetterInTheDataKeepsThePicture) {
 }
 
 TEST_F(InterleavedWindow, CheckDigitStaysWhenTheBarHeightIsNoInteger) {
-    const QImage before = picture();
     type(window->dataEdit, "12345");
+    const QImage before = picture();
     type(window->barHeightEdit, "x5");
     click(window->interleavedButton);
     ASSERT_EQ(shown.size(), 1u);
@@ -148,8 +150,8 @@ TEST_F(EanWindow, Ean13CorrectsAndCutsSilently) {
 }
 
 TEST_F(EanWindow, Ean13RefusalsKeepThePicture) {
-    const QImage code39 = picture();
     type(window->dataEdit, "12345678901");
+    QImage code39 = picture();  // the typed text in Code 39, drawn as it stands
     click(window->ean13Button);
     ASSERT_TRUE(onlyMessage(ShownMessage::Warning, "Bitte 12 oder 13 Zahlen eingeben!!"));
     EXPECT_EQ(picture(), code39);
@@ -159,6 +161,7 @@ TEST_F(EanWindow, Ean13RefusalsKeepThePicture) {
     // A non-digit among the first twelve: named in conversion order, no
     // check digit; a longer text has been cut first and stays cut.
     type(window->dataEdit, "1A34567890B2XY");
+    code39 = picture();
     click(window->textOffButton);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].kind, ShownMessage::Error);
@@ -168,6 +171,7 @@ TEST_F(EanWindow, Ean13RefusalsKeepThePicture) {
 
     // The check digit is appended before the bar height is read.
     type(window->dataEdit, "400638133368");
+    code39 = picture();
     type(window->barHeightEdit, "fuenfzig");
     click(window->textOnButton);
     ASSERT_EQ(shown.size(), 3u);
@@ -203,8 +207,8 @@ TEST_F(EanWindow, Ean8OfTheDefaultDataThenEan13Warns) {
 }
 
 TEST_F(EanWindow, Ean8RefusalsLeaveTheFocus) {
-    const QImage code39 = picture();
     type(window->dataEdit, "123456");
+    QImage code39 = picture();  // the typed text in Code 39, drawn as it stands
     click(window->ean8Button);
     ASSERT_TRUE(onlyMessage(ShownMessage::Warning, "Bitte 7 oder 8 Zahlen eingeben!!"));
     EXPECT_EQ(picture(), code39);
@@ -212,6 +216,7 @@ TEST_F(EanWindow, Ean8RefusalsLeaveTheFocus) {
     EXPECT_EQ(QApplication::focusWidget(), window->ean8Button);
 
     type(window->dataEdit, "1A3456B9");
+    code39 = picture();
     click(window->textOffButton);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].text, notAnIntegerBox("B"));

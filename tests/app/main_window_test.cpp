@@ -183,9 +183,9 @@ TEST_F(WindowTest, ControlsHaveGermanAccessibleNames) {
 }
 
 TEST_F(WindowTest, PictureTooLargeForMemoryIsRefusedNamingTheBarHeight) {
+    type(window->dataEdit, QString(676, QLatin1Char('A')));
     const QImage before = picture();
     const QSize sizeBefore = window->frameGeometry().size();
-    type(window->dataEdit, QString(676, QLatin1Char('A')));
     type(window->barHeightEdit, "32700");  // without Enter: not capped
     click(window->factor3Button);
     ASSERT_EQ(shown.size(), 1u);

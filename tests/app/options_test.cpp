@@ -279,10 +279,13 @@ TEST_F(OptionsTest, EnterWithLettersInTheBarHeightFieldChangesNothing) {
         SCOPED_TRACE(field->objectName().toStdString());
         shown.clear();
         type(window->barHeightEdit, "12ab");
-        type(field, field == window->dataEdit ? "TARVEL" : "12ab", true);
+        type(field, field == window->dataEdit ? "TARVEL" : "12ab");
+        // Typed data is drawn as it stands, at the bar height on show.
+        const QImage typed = picture();
+        QTest::keyClick(field, Qt::Key_Return);
         ASSERT_TRUE(onlyMessage(ShownMessage::Error, testsupport::notAnIntegerBox("12ab")));
         EXPECT_EQ(window->barHeightEdit->text(), "12ab");
-        EXPECT_EQ(picture(), before);
+        EXPECT_EQ(picture(), typed);
         EXPECT_EQ(windowSize(), QSize(590, 351));
         EXPECT_EQ(windowPos(), QPoint(3, 4));
         EXPECT_EQ(window->barHeight, 50);

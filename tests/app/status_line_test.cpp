@@ -29,32 +29,34 @@ const QString kDefaultPicture = QStringLiteral("Bild: Code 39, 400638133368, 225
 TEST_F(StatusLineWindow, SaysWhatThePictureHoldsAfterEveryDrawing) {
     EXPECT_EQ(status(), kDefaultPicture);
     click(window->ean13Button);
-    EXPECT_EQ(status(), QStringLiteral("Bild: EAN 13, 4006381333689, %1 × %2 Pixel")
+    // The check digit the drawing appended is named.
+    EXPECT_EQ(status(), QStringLiteral("Bild: EAN 13, 4006381333689, %1 × %2 Pixel – Prüfziffer 9 angehängt")
                             .arg(picture().width())
                             .arg(picture().height()));
     click(window->factor2Button);
     EXPECT_TRUE(status().endsWith(QStringLiteral("%1 × %2 Pixel").arg(picture().width()).arg(picture().height())));
 }
 
-TEST_F(StatusLineWindow, MarksTypedInputUntilEnterDrawsIt) {
+// Typed data is drawn as it stands; a bar height waits for Enter, since
+// the window would jump with every keystroke.
+TEST_F(StatusLineWindow, MarksATypedBarHeightUntilEnterDrawsIt) {
     type(window->dataEdit, QStringLiteral("TARVEL"));
-    EXPECT_EQ(status(), kDefaultPicture + QStringLiteral(" – ") + StatusLine::kInputPending);
-    // Back to what the picture holds: nothing is pending any more.
-    type(window->dataEdit, QStringLiteral("400638133368"));
-    EXPECT_EQ(status(), kDefaultPicture);
+    EXPECT_EQ(status(), QStringLiteral("Bild: Code 39, TARVEL, %1 × 65 Pixel").arg(picture().width()));
     type(window->barHeightEdit, QStringLiteral("80"));
-    EXPECT_EQ(status(), kDefaultPicture + QStringLiteral(" – ") + StatusLine::kInputPending);
+    EXPECT_EQ(status(), QStringLiteral("Bild: Code 39, TARVEL, %1 × 65 Pixel – ").arg(picture().width()) +
+                            StatusLine::kInputPending);
     type(window->dataEdit, QStringLiteral("TARVEL"), true);
     EXPECT_EQ(status(), QStringLiteral("Bild: Code 39, TARVEL, %1 × 95 Pixel").arg(picture().width()));
 }
 
 TEST_F(StatusLineWindow, MarksInputARefusalLeftUndrawn) {
     click(window->ean13Button);
-    const QString ean = status();
+    const QString ean = status().left(status().indexOf(QStringLiteral(" – ")));
     type(window->dataEdit, QStringLiteral("123"), true);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
-    EXPECT_EQ(status(), ean + QStringLiteral(" – ") + StatusLine::kInputPending);
+    EXPECT_EQ(status(), ean + QStringLiteral(" – Nicht gezeichnet: EAN 13: noch 9 Ziffern"));
+    EXPECT_FALSE(window->pictureView->isCurrent());
 }
 
 TEST_F(StatusLineWindow, SaysWhereTheExportPutItsFiles) {
