@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,6 +25,7 @@
 #include <QSettings>
 
 #include "app/about_dialog.h"
+#include "app/background_export.h"
 #include "app/module_width_dialog.h"
 #include "app/picture_view.h"
 #include "app/platform.h"
@@ -122,6 +126,11 @@ void MainWindow::changeEvent(QEvent* event) {
         activated_ = true;
         handle([this] { firstActivation(); });
     }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    export_->wait();
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::handle(const std::function<void()>& body) { runHandler(this, body); }
@@ -228,10 +237,52 @@ void MainWindow::barHeightEntered() {
 }
 
 void MainWindow::exportPicture() {
+    // The button is disabled meanwhile; a click already queued when it was
+    // disabled still arrives here.
+    if (export_->running()) return;
     if (!makePictureCurrent()) return;
-    tarvel::exportPicture(pictureView->picture(), metafileReference(screen()));
-    statusLine->showSaved(QStringLiteral("5 Dateien gespeichert in %1")
-                              .arg(QDir::toNativeSeparators(QDir::current().absolutePath())));
+    // Absolute, so that the files land where the export started however the
+    // current directory changes meanwhile, and a failed flush names it.
+    exportDirectory_ = QDir::currentPath();
+    picturesShownAtExport_ = picturesShown_;
+    // A second export while this one runs would write the same five names
+    // again, and the window could not tell which picture they ended up
+    // with; "Speichern unter…" may aim at one of them. Both wait, visibly.
+    setExportControlsEnabled(false);
+    export_->start(pictureView->picture(), metafileReference(screen()), exportDirectory_);
+}
+
+bool MainWindow::exporting() const { return export_->running(); }
+
+void MainWindow::exportEnded(std::exception_ptr error) {
+    setExportControlsEnabled(true);
+    handle([this, error] {
+        if (error) std::rethrow_exception(error);
+        // Only once every file is in place, and on this thread as QClipboard
+        // wants it; the picture is the one the files hold.
+        QGuiApplication::clipboard()->setImage(export_->picture());
+        if (picturesShown_ == picturesShownAtExport_)
+            statusLine->showSaved(
+                QStringLiteral("5 Dateien gespeichert in %1").arg(QDir::toNativeSeparators(exportDirectory_)));
+    });
+    emit exportFinished();
+}
+
+void MainWindow::setExportControlsEnabled(bool enabled) {
+    if (!enabled) {
+        const bool hadFocus = exportButton->hasFocus();
+        exportButton->setEnabled(false);
+        // Qt moves the focus on from a disabled button; a keyboard user who
+        // pressed Space on it gets it back when the export is done.
+        focusTakenFromExport_ = hadFocus ? focusWidget() : nullptr;
+        if (hadFocus && !focusTakenFromExport_) focusTakenFromExport_ = exportButton;
+    } else {
+        exportButton->setEnabled(true);
+        if (focusTakenFromExport_ && (focusWidget() == focusTakenFromExport_ || !focusWidget()))
+            exportButton->setFocus(Qt::OtherFocusReason);
+        focusTakenFromExport_ = nullptr;
+    }
+    saveAsAction->setEnabled(enabled);
 }
 
 void MainWindow::saveAs() {
@@ -355,6 +406,7 @@ void MainWindow::draw(Symbology symbology) {
     pictureView->setCurrent(true);
     statusLine->showPicture(selectorOf(symbology)->text(), toQString(outcome.data), pictureView->picture().size());
     statusLine->showChanges(changeDescriptions(outcome));
+    ++picturesShown_;
     // After an EAN-8 the user goes on typing the next number.
     if (symbology == Symbology::EAN8) dataEdit->setFocus();
 }

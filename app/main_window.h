@@ -5,12 +5,14 @@
 // and grows the window for tall bars. Every rule of a drawing lives in
 // core/; the layout lives in main_window_layout.cpp.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "app/up_down_stepper.h"
 #include "core/drawing.h"
@@ -28,6 +30,7 @@ class QScrollArea;
 namespace tarvel {
 
 class AboutDialog;
+class BackgroundExport;
 class PictureView;
 class StatusLine;
 
@@ -115,7 +118,11 @@ public:
     // stands, or is greyed with the reason in the status line.
     void dataTyped();
     void barHeightEntered();
+    // Starts the export of the picture on show; the files are written on
+    // a thread of their own, and exportFinished() tells of the end.
     void exportPicture();
+    // Whether an export has started and not yet finished.
+    bool exporting() const;
     void saveAs();
     void print();
     void showAbout();
@@ -133,8 +140,17 @@ public:
     // Whether the first activation has run.
     bool activated() const { return activated_; }
 
+signals:
+    // An export has ended: its box, when it failed, has been shown; when it
+    // succeeded, the clipboard holds its picture and the status line says
+    // where its files went.
+    void exportFinished();
+
 protected:
     void changeEvent(QEvent* event) override;
+    // Closing waits for a running export to end, with its clipboard and
+    // its box: no export is left half done.
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Tab and Shift+Tab walk tabStops(), whichever buttons are checked.
@@ -161,6 +177,10 @@ private:
     void writeDataBack(TextView text);
     bool writingDataBack_ = false;
 
+    // The end of an export, back on the window's thread.
+    void exportEnded(std::exception_ptr error);
+    void setExportControlsEnabled(bool enabled);
+
     DrawRequest requestFor(Symbology symbology) const;
     void showSymbol(const Symbol& symbol, int drawnBarHeight);
     void growForTallBars(int drawnBarHeight);
@@ -179,6 +199,16 @@ private:
     };
     std::optional<ShownDrawing> shown_;
     std::unique_ptr<QPrinter> printer_;
+
+    BackgroundExport* export_ = nullptr;
+    // Where the running export writes, and the pictures shown before it
+    // started: a picture shown since makes the status line speak of that
+    // one, so it gets no note about files that hold another.
+    QString exportDirectory_;
+    int picturesShown_ = 0;
+    int picturesShownAtExport_ = 0;
+    // Where the focus went when the export button, focused, was disabled.
+    QPointer<QWidget> focusTakenFromExport_;
 
     bool activated_ = false;
     bool shownOnce_ = false;

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/about_dialog.h"
+#include "app/background_export.h"
 #include "app/focus_marker.h"
 #include "app/group_box_style.h"
 #include "app/picture_view.h"
@@ -110,6 +111,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(windowIcon32());
     buildLayout();
     nameControls();
+    export_ = new BackgroundExport(this);
     connectHandlers();
     setOuterSize(this, 590, 351);
     centreOnScreen(this);
@@ -299,6 +301,7 @@ void MainWindow::connectHandlers() {
     connect(quietZoneStepper, &UpDownStepper::stepped, this,
             [this](UpDownStepper::Direction d) { handle([this, d] { quietZoneStepped(d); }); });
     connect(exportButton, &QPushButton::clicked, this, [this] { handle([this] { exportPicture(); }); });
+    connect(export_, &BackgroundExport::finished, this, [this](std::exception_ptr error) { exportEnded(error); });
     connect(saveAsAction, &QAction::triggered, this, [this] { handle([this] { saveAs(); }); });
     connect(printAction, &QAction::triggered, this, [this] { handle([this] { print(); }); });
     connect(aboutAction, &QAction::triggered, this, [this] { handle([this] { showAbout(); }); });

@@ -3,7 +3,9 @@
 // once over the files of the previous export and once into an empty
 // directory. libzint writing one BMP of the same data into the same
 // directory is the peer; libjpeg compressing a ready RGB buffer of the
-// picture's size is the floor of the JPEG alone.
+// picture's size is the floor of the JPEG alone. The window runs all of it
+// on a thread of its own; what its own thread spends, starting the export,
+// is a row of its own.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,11 +20,13 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <zint.h>
 
 #include "bench/benchmarks.h"
+#include "app/background_export.h"
 #include "bench/figures.h"
 #include "export/emf.h"
 #include "export/picture_export.h"
@@ -182,6 +186,30 @@ void flushesAlone(benchmark::State& state) {
                             "5 x fdatasync + fsync(dir)", flushExportedFiles);
 }
 
+// What the window's thread spends on an export over the existing files: it
+// hands the picture to the export's thread, which does everything above.
+// Each round waits, untimed, for the previous export to end, so that the
+// peer's file is not written alongside it.
+void windowThreadAlone(benchmark::State& state) {
+    const ScratchDirectory dir(ext4Parent());
+    exportInto(dir.path());
+    zintBmpInto(dir.file(kPeerFile));
+    tarvel::BackgroundExport exporter;
+    const auto reference = tarvel::metafileReferenceAt96Dpi(1920, 1080);
+    const QString directory = QString::fromStdString(dir.path());
+    const auto waitForExport = [&] {
+        exporter.wait();
+        QCoreApplication::processEvents();  // the watcher's news of the ends
+    };
+    measurePair(state,
+                {"  davon im Fenster-Thread, " + fileSystemName(dir.fileSystemType()), ReferenceKind::Peer, 0,
+                 "the window's thread handing the picture to the export's thread; writing and flushing run there"},
+                {"start of the export", [&] { exporter.start(defaultPicture(), reference, directory); },
+                 waitForExport},
+                {"libzint one BMP over an existing one", [&] { zintBmpInto(dir.file(kPeerFile)); }, waitForExport});
+    waitForExport();
+}
+
 void exportIntoEmpty(benchmark::State& state) {
     const ScratchDirectory dir(ext4Parent());
     const std::string where = fileSystemName(dir.fileSystemType());
@@ -199,11 +227,13 @@ void registerExportBenchmarks(bool smoke) {
     auto* over = benchmark::RegisterBenchmark("export/ext4 over existing", exportOverExisting);
     auto* noFlush = benchmark::RegisterBenchmark("export/ext4 over existing, no flush", exportOverExistingNoFlush);
     auto* flushes = benchmark::RegisterBenchmark("export/ext4 flushes alone", flushesAlone);
+    auto* windowThread = benchmark::RegisterBenchmark("export/ext4 window thread alone", windowThreadAlone);
     auto* empty = benchmark::RegisterBenchmark("export/ext4 empty directory", exportIntoEmpty);
     if (!smoke) {
         over->MinTime(2.0);
         noFlush->MinTime(2.0);
         flushes->MinTime(2.0);
+        windowThread->MinTime(2.0);
         empty->MinTime(2.0);
     }
 }

@@ -24,10 +24,14 @@ std::vector<ExportFile> exportFiles(const QImage& picture, const MetafileReferen
     return files;
 }
 
+void writeExportFiles(const QImage& picture, const MetafileReference& reference, const QString& directory) {
+    writeFilesAtomically(directory, exportFiles(picture, reference));
+}
+
 void exportPicture(const QImage& picture, const MetafileReference& reference) {
     // By its absolute path, so that a failed flush names the folder as the
     // window names it after an export.
-    writeFilesAtomically(QDir::currentPath(), exportFiles(picture, reference));
+    writeExportFiles(picture, reference, QDir::currentPath());
     QGuiApplication::clipboard()->setImage(picture);
 }
 

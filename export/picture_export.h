@@ -22,9 +22,15 @@ namespace tarvel {
 // there is no picture of positive size.
 std::vector<ExportFile> exportFiles(const QImage& picture, const MetafileReference& reference);
 
-// The window's export: the five files into the process's current directory
-// (writeFilesAtomically, each file flushed), then the picture on the
-// clipboard. When a file or a flush fails, the clipboard is left untouched.
+// The five files of the picture made and written into `directory`
+// (writeFilesAtomically, each file flushed). Touches nothing of the GUI, so
+// the window runs it on a thread of its own (app/background_export.h).
+// Throws as exportFiles and writeFilesAtomically.
+void writeExportFiles(const QImage& picture, const MetafileReference& reference, const QString& directory);
+
+// The export in one go: the five files into the process's current
+// directory, then the picture on the clipboard. When a file or a flush
+// fails, the clipboard is left untouched. Call it on the GUI thread only.
 void exportPicture(const QImage& picture, const MetafileReference& reference);
 
 }  // namespace tarvel

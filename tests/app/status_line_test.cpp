@@ -61,7 +61,7 @@ TEST_F(StatusLineWindow, MarksInputARefusalLeftUndrawn) {
 
 TEST_F(StatusLineWindow, SaysWhereTheExportPutItsFiles) {
     testsupport::TemporaryCwd cwd;
-    click(window->exportButton);
+    exportByClick();
     ASSERT_TRUE(shown.empty());
     const QString where = QDir(cwd.path()).absolutePath();
     EXPECT_TRUE(status().startsWith(kDefaultPicture + QStringLiteral(" – ")));

@@ -76,7 +76,7 @@ TEST_F(WindowAndCli, SameFilesForEveryDrawing) {
         ASSERT_EQ(window->textSize, d.textSize);
 
         testsupport::TemporaryCwd cwd;
-        click(window->exportButton);
+        exportByClick();
         ASSERT_TRUE(shown.empty());
         const QStringList names = cwd.entries();
         ASSERT_EQ(names.size(), 5);

@@ -1,7 +1,9 @@
 #include "tests/support/window_fixture.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace testsupport {
@@ -23,6 +25,14 @@ void WindowTest::TearDown() {
 void WindowTest::click(QWidget* widget) {
     ASSERT_TRUE(widget->isVisible());
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(6, widget->height() / 2));
+}
+
+void WindowTest::exportByClick() {
+    QSignalSpy finished(window.get(), &tarvel::MainWindow::exportFinished);
+    click(window->exportButton);
+    ASSERT_TRUE(finished.count() == 1 || finished.wait()) << "the export did not end";
+    ASSERT_EQ(finished.count(), 1);
+    ASSERT_FALSE(window->exporting());
 }
 
 void WindowTest::type(QWidget* field, const QString& text, bool enter) {

@@ -45,6 +45,10 @@ protected:
     void click(QWidget* widget);
     // Replaces a field's text by typing, then presses Enter when asked.
     void type(QWidget* field, const QString& text, bool enter = false);
+    // Clicks "Kopieren / Speichern" and waits until the export has ended:
+    // the files are written on a thread of their own, so the click returns
+    // before they are there.
+    void exportByClick();
     // Checks a radio button from code (the hidden Code 128 selectors).
     void check(class QRadioButton* button);
     // Exactly one box was shown, of this kind and with this text.
