@@ -140,15 +140,17 @@ void MainWindow::buildLayout() {
     client->bottomAligned = controlPanel;
     client->above = pictureScroll;
 
-    dataLabel = placed<QLabel>(controlPanel, QRect(8, 16, 80, 16), QStringLiteral("Nutzzeichen :"));
+    dataLabel = placed<QLabel>(controlPanel, QRect(8, 16, 80, 16), QStringLiteral("&Nutzzeichen :"));
     dataLabel->setFont(pixelFont(QStringLiteral("Arial"), 13));
     dataEdit = placed<QLineEdit>(controlPanel, QRect(8, 36, 121, 21), QStringLiteral("400638133368"));
-    barHeightLabel = placed<QLabel>(controlPanel, QRect(8, 65, 106, 16), QStringLiteral("Barcode -Gr\u00F6sse :"));
+    barHeightLabel = placed<QLabel>(controlPanel, QRect(8, 65, 106, 16), QStringLiteral("Barcode -&Gr\u00F6sse :"));
     barHeightLabel->setFont(pixelFont(QStringLiteral("Arial"), 13));
     barHeightEdit = placed<QLineEdit>(controlPanel, QRect(72, 84, 57, 21), QStringLiteral("50"));
+    dataLabel->setBuddy(dataEdit);
+    barHeightLabel->setBuddy(barHeightEdit);
     barHeightEdit->setToolTip(QStringLiteral("Barcodehoehe in Pixel. Maximaler Wert = 500"));
 
-    symbologyBox = choiceBox(controlPanel, QRect(144, 17, 121, 88), QStringLiteral("Barcode:"),
+    symbologyBox = choiceBox(controlPanel, QRect(144, 17, 121, 88), QStringLiteral("Bar&code:"),
                              QStringLiteral("Barcode Typ"),
                              {{code39Button, QRect(8, 16, 81, 17), "Code 39"},
                               {interleavedButton, QRect(8, 32, 97, 17), "2/5 Interleaved"},
@@ -181,10 +183,12 @@ void MainWindow::buildLayout() {
 
     exportButton = placed<QPushButton>(controlPanel, QRect(8, 112, 121, 25), QStringLiteral("&Kopieren / Speichern"));
 
-    quietZoneBox = placed<QGroupBox>(controlPanel, QRect(488, 16, 73, 89), QStringLiteral("Ruhezone:"));
+    quietZoneBox = placed<QGroupBox>(controlPanel, QRect(488, 16, 73, 89), QStringLiteral("Ruhe&zone:"));
     quietZoneBox->setToolTip(QStringLiteral("Ruhezone links/rechts \u00E4ndern"));
     quietZoneEdit = placed<QLineEdit>(quietZoneBox, QRect(21, 16, 20, 21), QStringLiteral("1"));
     quietZoneEdit->setEnabled(false);
+    // It only shows the zone; the group's access key goes on to the stepper.
+    quietZoneEdit->setFocusPolicy(Qt::NoFocus);
     quietZoneStepper = placed<UpDownStepper>(quietZoneBox, QRect(24, 40, 16, 41));
 
     standardLabel = placed<QLabel>(controlPanel, QRect(403, 122, 149, 13), QStringLiteral("Barcodes nach ISO-Norm"));
@@ -208,14 +212,16 @@ void MainWindow::buildLayout() {
     addFocusMarker(quietZoneStepper);
 
     // The picture's scroll area is the last stop of the Tab chain: with a
-    // tall picture the arrow keys scroll it.
+    // tall picture the arrow keys scroll it. Nothing in it draws a focus of
+    // its own.
     pictureScroll->setFocusPolicy(Qt::TabFocus);
+    addFocusMarker(pictureScroll);
 
     statusLine = new StatusLine(this);
     setStatusBar(statusLine);
 
-    // Access keys are unique in the window: D, R, F, T and K are taken by
-    // the menu and the groups.
+    // Access keys are unique in the window: D, S, U, A and B in the menu,
+    // N, G, C, R, F, T, Z and K in the controls.
     fileMenu = menuBar()->addMenu(QStringLiteral("&Datei"));
     saveAsAction = fileMenu->addAction(QStringLiteral("&Speichern unter\u2026"));
     saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
