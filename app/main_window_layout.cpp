@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,6 +82,9 @@ QIcon windowIcon32() {
     return QIcon(QPixmap::fromImage(icon));
 }
 
+// Where the picture's magnification is remembered.
+constexpr const char* kZoomKey = "ansicht/vergroesserung";
+
 struct Choice {
     QRadioButton*& button;
     QRect geometry;
@@ -123,7 +127,8 @@ void MainWindow::buildLayout() {
     // The picture keeps its designed place 8 pixels from the client area's
     // corner; the scroll area shows it whole when there is room and
     // scrolls it when there is not.
-    pictureScroll = new QScrollArea(client);
+    auto* scroll = new PictureScroll(client);
+    pictureScroll = scroll;
     pictureScroll->setFrameShape(QFrame::NoFrame);
     pictureScroll->setWidgetResizable(true);
     pictureScroll->viewport()->setAutoFillBackground(false);
@@ -220,8 +225,9 @@ void MainWindow::buildLayout() {
     statusLine = new StatusLine(this);
     setStatusBar(statusLine);
 
-    // Access keys are unique in the window: D, S, U, A and B in the menu,
-    // N, G, C, R, F, T, Z and K in the controls.
+    // Access keys are unique in the window: D, S, U, A, B, I, V, L and O in
+    // the menus, N, G, C, R, F, T, Z and K in the controls. "Ansicht" cannot
+    // have its A, which "About" had first.
     fileMenu = menuBar()->addMenu(QStringLiteral("&Datei"));
     saveAsAction = fileMenu->addAction(QStringLiteral("&Speichern unter\u2026"));
     saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
@@ -230,6 +236,26 @@ void MainWindow::buildLayout() {
     fileMenu->addSeparator();
     aboutAction = fileMenu->addAction(QStringLiteral("&About"));
     quitAction = fileMenu->addAction(QStringLiteral("&Beenden"));
+
+    viewMenu = menuBar()->addMenu(QStringLiteral("Ans&icht"));
+    zoomInAction = viewMenu->addAction(QStringLiteral("&Vergr\u00F6\u00DFern"));
+    // Ctrl+= too: where "+" needs Shift, the key that carries it.
+    zoomInAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomOutAction = viewMenu->addAction(QStringLiteral("Verk&leinern"));
+    zoomOutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    zoomResetAction = viewMenu->addAction(QStringLiteral("&Originalgr\u00F6\u00DFe"));
+    zoomResetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(scroll, &PictureScroll::zoomStepped, this, [this](int steps) { setZoom(pictureView->zoom() + steps); });
+    setZoom(QSettings().value(QLatin1String(kZoomKey), PictureView::kMinZoom).toInt());
+}
+
+void MainWindow::setZoom(int zoom) {
+    pictureView->setZoom(zoom);
+    zoomInAction->setEnabled(pictureView->zoom() < PictureView::kMaxZoom);
+    zoomOutAction->setEnabled(pictureView->zoom() > PictureView::kMinZoom);
+    QSettings settings;
+    if (settings.value(QLatin1String(kZoomKey), PictureView::kMinZoom).toInt() != pictureView->zoom())
+        settings.setValue(QLatin1String(kZoomKey), pictureView->zoom());
 }
 
 void MainWindow::nameControls() {
@@ -270,6 +296,7 @@ void MainWindow::nameControls() {
         {quietZoneStepper->upButton(), "quietZoneUpButton", "Ruhezone vergr\u00F6\u00DFern"},
         {quietZoneStepper->downButton(), "quietZoneDownButton", "Ruhezone verkleinern"},
         {standardLabel, "standardLabel", "Barcodes nach ISO-Norm"}, {fileMenu, "fileMenu", "Datei"},
+        {viewMenu, "viewMenu", "Ansicht"},
     };
     for (const Names& n : names) {
         n.control->setObjectName(QString::fromLatin1(n.object));
@@ -279,6 +306,9 @@ void MainWindow::nameControls() {
     printAction->setObjectName(QStringLiteral("printAction"));
     aboutAction->setObjectName(QStringLiteral("aboutAction"));
     quitAction->setObjectName(QStringLiteral("quitAction"));
+    zoomInAction->setObjectName(QStringLiteral("zoomInAction"));
+    zoomOutAction->setObjectName(QStringLiteral("zoomOutAction"));
+    zoomResetAction->setObjectName(QStringLiteral("zoomResetAction"));
 }
 
 void MainWindow::connectHandlers() {
@@ -309,6 +339,9 @@ void MainWindow::connectHandlers() {
     connect(printAction, &QAction::triggered, this, [this] { handle([this] { print(); }); });
     connect(aboutAction, &QAction::triggered, this, [this] { handle([this] { showAbout(); }); });
     connect(quitAction, &QAction::triggered, this, [this] { handle([this] { close(); }); });
+    connect(zoomInAction, &QAction::triggered, this, [this] { setZoom(pictureView->zoom() + 1); });
+    connect(zoomOutAction, &QAction::triggered, this, [this] { setZoom(pictureView->zoom() - 1); });
+    connect(zoomResetAction, &QAction::triggered, this, [this] { setZoom(PictureView::kMinZoom); });
 
     // Typing marks the picture as not showing the input yet.
     connect(dataEdit, &QLineEdit::textChanged, this, [this] { noteInputPending(); });
