@@ -1,6 +1,7 @@
 #pragma once
 // A visible keyboard focus for controls whose whole face is covered by
-// child buttons (the up-down steppers): a frame in the highlight colour
+// children that draw no focus (the up-down steppers' buttons, the picture in
+// its scroll area): a frame in the highlight colour
 // drawn over the control while it has the focus. The marker lies on top of
 // the children but lets every mouse event through to them.
 

@@ -315,6 +315,15 @@ void MainWindow::print() {
     printDialog.setWindowTitle(QStringLiteral("Drucken"));
     if (printDialog.exec() != QDialog::Accepted) return;
 
+    // Drawn anew at one pixel per module, so that every module becomes the
+    // same whole number of dots whatever factor the screen shows; drawn
+    // before the width is asked for, so that a width too large for the page
+    // is told in the dialog, where the user can correct it, and is never
+    // remembered.
+    DrawRequest request = shown_->request;
+    request.factor = 1;
+    const DrawOutcome outcome = tarvel::draw(request);
+
     // The dots a module gets depend on the printer chosen, so the width is
     // asked for once the printer is known.
     QSettings settings;
@@ -322,15 +331,12 @@ void MainWindow::print() {
                                   settings.value(QLatin1String(kModuleWidthKey), kDefaultModuleMicrometres).toInt(),
                                   this);
     widthDialog.setFont(font());
+    if (outcome.symbol)
+        widthDialog.setPrintCheck([&](const PrintModule& m) { return pageMisfit(target, *outcome.symbol, m); });
     if (widthDialog.exec() != QDialog::Accepted) return;
     const PrintModule module = widthDialog.module();
     settings.setValue(QLatin1String(kModuleWidthKey), module.requestedMicrometres);
 
-    // Drawn anew at one pixel per module, so that every module becomes the
-    // same whole number of dots whatever factor the screen shows.
-    DrawRequest request = shown_->request;
-    request.factor = 1;
-    const DrawOutcome outcome = tarvel::draw(request);
     if (outcome.refusal) {
         showRefusal(this, *outcome.refusal);
         return;

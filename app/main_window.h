@@ -96,6 +96,11 @@ public:
     QAction* saveAsAction;
     QAction* printAction;
     QAction* quitAction;
+    // "Ansicht": the picture's magnification on screen.
+    QMenu* viewMenu;
+    QAction* zoomInAction;
+    QAction* zoomOutAction;
+    QAction* zoomResetAction;
     // What the picture holds, whether the fields hold other input, and
     // where the last export or save went.
     StatusLine* statusLine;
@@ -126,6 +131,8 @@ public:
     void saveAs();
     void print();
     void showAbout();
+    // The picture's magnification on screen, remembered for the next start.
+    void setZoom(int zoom);
 
     // Draws a symbology with the settings and the fields' texts: writes the
     // completed data back, then shows the refusal or the picture.

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,6 +83,9 @@ QIcon windowIcon32() {
     return QIcon(QPixmap::fromImage(icon));
 }
 
+// Where the picture's magnification is remembered.
+constexpr const char* kZoomKey = "ansicht/vergroesserung";
+
 struct Choice {
     QRadioButton*& button;
     QRect geometry;
@@ -125,7 +129,8 @@ void MainWindow::buildLayout() {
     // The picture keeps its designed place 8 pixels from the client area's
     // corner; the scroll area shows it whole when there is room and
     // scrolls it when there is not.
-    pictureScroll = new QScrollArea(client);
+    auto* scroll = new PictureScroll(client);
+    pictureScroll = scroll;
     pictureScroll->setFrameShape(QFrame::NoFrame);
     pictureScroll->setWidgetResizable(true);
     pictureScroll->viewport()->setAutoFillBackground(false);
@@ -142,15 +147,17 @@ void MainWindow::buildLayout() {
     client->bottomAligned = controlPanel;
     client->above = pictureScroll;
 
-    dataLabel = placed<QLabel>(controlPanel, QRect(8, 16, 80, 16), QStringLiteral("Nutzzeichen :"));
+    dataLabel = placed<QLabel>(controlPanel, QRect(8, 16, 80, 16), QStringLiteral("&Nutzzeichen :"));
     dataLabel->setFont(pixelFont(QStringLiteral("Arial"), 13));
     dataEdit = placed<QLineEdit>(controlPanel, QRect(8, 36, 121, 21), QStringLiteral("400638133368"));
-    barHeightLabel = placed<QLabel>(controlPanel, QRect(8, 65, 106, 16), QStringLiteral("Barcode -Gr\u00F6sse :"));
+    barHeightLabel = placed<QLabel>(controlPanel, QRect(8, 65, 106, 16), QStringLiteral("Barcode -&Gr\u00F6sse :"));
     barHeightLabel->setFont(pixelFont(QStringLiteral("Arial"), 13));
     barHeightEdit = placed<QLineEdit>(controlPanel, QRect(72, 84, 57, 21), QStringLiteral("50"));
+    dataLabel->setBuddy(dataEdit);
+    barHeightLabel->setBuddy(barHeightEdit);
     barHeightEdit->setToolTip(QStringLiteral("Barcodehoehe in Pixel. Maximaler Wert = 500"));
 
-    symbologyBox = choiceBox(controlPanel, QRect(144, 17, 121, 88), QStringLiteral("Barcode:"),
+    symbologyBox = choiceBox(controlPanel, QRect(144, 17, 121, 88), QStringLiteral("Bar&code:"),
                              QStringLiteral("Barcode Typ"),
                              {{code39Button, QRect(8, 16, 81, 17), "Code 39"},
                               {interleavedButton, QRect(8, 32, 97, 17), "2/5 Interleaved"},
@@ -183,10 +190,12 @@ void MainWindow::buildLayout() {
 
     exportButton = placed<QPushButton>(controlPanel, QRect(8, 112, 121, 25), QStringLiteral("&Kopieren / Speichern"));
 
-    quietZoneBox = placed<QGroupBox>(controlPanel, QRect(488, 16, 73, 89), QStringLiteral("Ruhezone:"));
+    quietZoneBox = placed<QGroupBox>(controlPanel, QRect(488, 16, 73, 89), QStringLiteral("Ruhe&zone:"));
     quietZoneBox->setToolTip(QStringLiteral("Ruhezone links/rechts \u00E4ndern"));
     quietZoneEdit = placed<QLineEdit>(quietZoneBox, QRect(21, 16, 20, 21), QStringLiteral("1"));
     quietZoneEdit->setEnabled(false);
+    // It only shows the zone; the group's access key goes on to the stepper.
+    quietZoneEdit->setFocusPolicy(Qt::NoFocus);
     quietZoneStepper = placed<UpDownStepper>(quietZoneBox, QRect(24, 40, 16, 41));
 
     standardLabel = placed<QLabel>(controlPanel, QRect(403, 122, 149, 13), QStringLiteral("Barcodes nach ISO-Norm"));
@@ -210,14 +219,17 @@ void MainWindow::buildLayout() {
     addFocusMarker(quietZoneStepper);
 
     // The picture's scroll area is the last stop of the Tab chain: with a
-    // tall picture the arrow keys scroll it.
+    // tall picture the arrow keys scroll it. Nothing in it draws a focus of
+    // its own.
     pictureScroll->setFocusPolicy(Qt::TabFocus);
+    addFocusMarker(pictureScroll);
 
     statusLine = new StatusLine(this);
     setStatusBar(statusLine);
 
-    // Access keys are unique in the window: D, R, F, T and K are taken by
-    // the menu and the groups.
+    // Access keys are unique in the window: D, S, U, A, B, I, V, L and O in
+    // the menus, N, G, C, R, F, T, Z and K in the controls. "Ansicht" cannot
+    // have its A, which "About" had first.
     fileMenu = menuBar()->addMenu(QStringLiteral("&Datei"));
     saveAsAction = fileMenu->addAction(QStringLiteral("&Speichern unter\u2026"));
     saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
@@ -226,6 +238,26 @@ void MainWindow::buildLayout() {
     fileMenu->addSeparator();
     aboutAction = fileMenu->addAction(QStringLiteral("&About"));
     quitAction = fileMenu->addAction(QStringLiteral("&Beenden"));
+
+    viewMenu = menuBar()->addMenu(QStringLiteral("Ans&icht"));
+    zoomInAction = viewMenu->addAction(QStringLiteral("&Vergr\u00F6\u00DFern"));
+    // Ctrl+= too: where "+" needs Shift, the key that carries it.
+    zoomInAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomOutAction = viewMenu->addAction(QStringLiteral("Verk&leinern"));
+    zoomOutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    zoomResetAction = viewMenu->addAction(QStringLiteral("&Originalgr\u00F6\u00DFe"));
+    zoomResetAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(scroll, &PictureScroll::zoomStepped, this, [this](int steps) { setZoom(pictureView->zoom() + steps); });
+    setZoom(QSettings().value(QLatin1String(kZoomKey), PictureView::kMinZoom).toInt());
+}
+
+void MainWindow::setZoom(int zoom) {
+    pictureView->setZoom(zoom);
+    zoomInAction->setEnabled(pictureView->zoom() < PictureView::kMaxZoom);
+    zoomOutAction->setEnabled(pictureView->zoom() > PictureView::kMinZoom);
+    QSettings settings;
+    if (settings.value(QLatin1String(kZoomKey), PictureView::kMinZoom).toInt() != pictureView->zoom())
+        settings.setValue(QLatin1String(kZoomKey), pictureView->zoom());
 }
 
 void MainWindow::nameControls() {
@@ -266,6 +298,7 @@ void MainWindow::nameControls() {
         {quietZoneStepper->upButton(), "quietZoneUpButton", "Ruhezone vergr\u00F6\u00DFern"},
         {quietZoneStepper->downButton(), "quietZoneDownButton", "Ruhezone verkleinern"},
         {standardLabel, "standardLabel", "Barcodes nach ISO-Norm"}, {fileMenu, "fileMenu", "Datei"},
+        {viewMenu, "viewMenu", "Ansicht"},
     };
     for (const Names& n : names) {
         n.control->setObjectName(QString::fromLatin1(n.object));
@@ -275,6 +308,9 @@ void MainWindow::nameControls() {
     printAction->setObjectName(QStringLiteral("printAction"));
     aboutAction->setObjectName(QStringLiteral("aboutAction"));
     quitAction->setObjectName(QStringLiteral("quitAction"));
+    zoomInAction->setObjectName(QStringLiteral("zoomInAction"));
+    zoomOutAction->setObjectName(QStringLiteral("zoomOutAction"));
+    zoomResetAction->setObjectName(QStringLiteral("zoomResetAction"));
 }
 
 void MainWindow::connectHandlers() {
@@ -306,6 +342,9 @@ void MainWindow::connectHandlers() {
     connect(printAction, &QAction::triggered, this, [this] { handle([this] { print(); }); });
     connect(aboutAction, &QAction::triggered, this, [this] { handle([this] { showAbout(); }); });
     connect(quitAction, &QAction::triggered, this, [this] { handle([this] { close(); }); });
+    connect(zoomInAction, &QAction::triggered, this, [this] { setZoom(pictureView->zoom() + 1); });
+    connect(zoomOutAction, &QAction::triggered, this, [this] { setZoom(pictureView->zoom() - 1); });
+    connect(zoomResetAction, &QAction::triggered, this, [this] { setZoom(PictureView::kMinZoom); });
 
     // Typing marks the picture as not showing the input yet.
     connect(dataEdit, &QLineEdit::textChanged, this, [this] { noteInputPending(); });

@@ -3,7 +3,10 @@
 // the printer makes of it: the nearest whole number of its dots, and the
 // width those dots measure ("0,33 mm → 4 Punkte = 0,339 mm bei 300 dpi").
 
+#include <functional>
+
 #include <QDialog>
+#include <QString>
 
 #include "export/printing.h"
 
@@ -19,13 +22,21 @@ public:
 
     PrintModule module() const;
 
+    // Says why a module width cannot be printed, or nothing when it can.
+    // "Drucken" with such a width keeps the dialog open and shows why, so
+    // the user corrects the width or cancels.
+    void setPrintCheck(std::function<QString(const PrintModule&)> check);
+    void accept() override;
+
     QDoubleSpinBox* widthField;
     QLabel* roundingLabel;
+    QLabel* problemLabel;
 
 private:
     void showRounding();
 
     int dpi_;
+    std::function<QString(const PrintModule&)> check_;
 };
 
 }  // namespace tarvel

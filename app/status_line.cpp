@@ -1,15 +1,61 @@
 #include "app/status_line.h"
 
+#include <algorithm>
+
 #include <QLabel>
+#include <QResizeEvent>
 
 namespace tarvel {
+
+namespace {
+
+// Shows as much of its text as its width allows, the rest elided in the
+// middle, and asks for no width of its own: long data would otherwise make
+// the status line, and with it the window's minimum width, wider than the
+// screen. The middle goes because both ends matter: the start says what
+// the picture is, the end holds the latest note (input pending, where the
+// files went).
+class ElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void setFullText(const QString& text) {
+        full_ = text;
+        setToolTip(text);
+        elide();
+    }
+    const QString& fullText() const { return full_; }
+
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override {
+        const QMargins m = contentsMargins();
+        return {fontMetrics().horizontalAdvance(full_) + m.left() + m.right() + 2 * margin(),
+                QLabel::sizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide() {
+        const int room = contentsRect().width() - 2 * margin();
+        setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, std::max(0, room)));
+    }
+
+    QString full_;
+};
+
+}  // namespace
 
 const QString StatusLine::kInputPending = QStringLiteral("Eingabe noch nicht gezeichnet – Enter zeichnet");
 
 StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("statusLine"));
     setSizeGripEnabled(false);
-    label_ = new QLabel(this);
+    label_ = new ElidingLabel(this);
     label_->setObjectName(QStringLiteral("statusLineText"));
     label_->setTextFormat(Qt::PlainText);
     label_->setAccessibleName(QStringLiteral("Statuszeile"));
@@ -51,7 +97,7 @@ void StatusLine::showSaved(const QString& where) {
 }
 
 QString StatusLine::text() const {
-    return label_->text();
+    return static_cast<const ElidingLabel*>(label_)->fullText();
 }
 
 void StatusLine::refresh() {
@@ -60,8 +106,7 @@ void StatusLine::refresh() {
     if (!notDrawable_.isEmpty()) text += QStringLiteral(" – Nicht gezeichnet: ") + notDrawable_;
     else if (pending_) text += QStringLiteral(" – ") + kInputPending;
     if (!saved_.isEmpty()) text += QStringLiteral(" – ") + saved_;
-    label_->setText(text);
-    label_->setToolTip(text);
+    static_cast<ElidingLabel*>(label_)->setFullText(text);
 }
 
 }  // namespace tarvel

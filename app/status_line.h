@@ -32,6 +32,8 @@ public:
     // Where the last save or export wrote its files.
     void showSaved(const QString& where);
 
+    // The whole text; the line shows it elided when it is wider than the
+    // window, and whole as its tooltip.
     QString text() const;
 
     static const QString kInputPending;

@@ -46,19 +46,22 @@ QString describe(const PrintModule& m) {
         .arg(m.dpi);
 }
 
-void printSymbol(QPaintDevice& device, const Symbol& moduleSymbol, int textDpi, const PrintModule& module) {
+QString pageMisfit(const QPaintDevice& device, const Symbol& moduleSymbol, const PrintModule& module) {
     const long long width = static_cast<long long>(moduleSymbol.width) * module.dots;
     const long long height = static_cast<long long>(moduleSymbol.height) * module.dots;
-    if (width > device.width() || height > device.height()) {
-        const auto mm = [&](long long dots) {
-            return millimetresText(static_cast<int>(roundedQuotient(dots * kMicrometresPerInch, module.dpi)));
-        };
-        throw InputRejected(QStringLiteral("Der Strichcode ist bei %1 Modulbreite %2 × %3 groß und passt nicht "
-                                           "auf die Seite (%4 × %5). Bitte eine kleinere Modulbreite wählen.")
-                                .arg(millimetresText(module.printedMicrometres), mm(width), mm(height),
-                                     mm(device.width()), mm(device.height()))
-                                .toStdString());
-    }
+    if (width <= device.width() && height <= device.height()) return {};
+    const auto mm = [&](long long dots) {
+        return millimetresText(static_cast<int>(roundedQuotient(dots * kMicrometresPerInch, module.dpi)));
+    };
+    return QStringLiteral("Der Strichcode ist bei %1 Modulbreite %2 × %3 groß und passt nicht "
+                          "auf die Seite (%4 × %5). Bitte eine kleinere Modulbreite wählen.")
+        .arg(millimetresText(module.printedMicrometres), mm(width), mm(height), mm(device.width()),
+             mm(device.height()));
+}
+
+void printSymbol(QPaintDevice& device, const Symbol& moduleSymbol, int textDpi, const PrintModule& module) {
+    if (const QString misfit = pageMisfit(device, moduleSymbol, module); !misfit.isEmpty())
+        throw InputRejected(misfit.toStdString());
     QPainter painter;
     if (!painter.begin(&device)) throw ConvertError("Der Drucker kann nicht angesprochen werden");
     paintSymbolOnDevice(painter, moduleSymbol, textDpi, module.dots);

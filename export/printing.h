@@ -32,6 +32,10 @@ PrintModule printModule(int micrometres, int dpi);
 // "0,33 mm → 4 Punkte = 0,339 mm bei 300 dpi"
 QString describe(const PrintModule& module);
 
+// Why the symbol, drawn with one pixel per module, does not fit on the
+// device's page at this module width; empty when it fits.
+QString pageMisfit(const QPaintDevice& device, const Symbol& moduleSymbol, const PrintModule& module);
+
 // Prints the symbol at the top-left corner of the device's printable area,
 // every pixel of `moduleSymbol` `module.dots` dots wide and high. The symbol
 // must be drawn with one pixel per module (factor 1), so that every module

@@ -221,3 +221,13 @@ TEST_F(AboutTest, ReturningToTheMainWindowKeepsSettingsAndPicture) {
     EXPECT_EQ(picture(), before);
     EXPECT_TRUE(shown.empty());
 }
+
+// A fixed-size box: its caption offers closing only, on the window the
+// window system gets as well.
+TEST_F(AboutTest, TheCaptionOffersNoMaximise) {
+    openAbout();
+    ASSERT_NE(box()->windowHandle(), nullptr);
+    const Qt::WindowFlags flags = box()->windowHandle()->flags();
+    EXPECT_FALSE(flags & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}

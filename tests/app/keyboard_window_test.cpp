@@ -1,7 +1,8 @@
 // The window by keyboard: Tab visits the controls in one fixed order,
 // whichever buttons are checked (a group is entered at its checked
-// button), Shift+Tab goes back the same way, the steppers show the focus,
-// access keys are unique, and every control has a German accessible name.
+// button), Shift+Tab goes back the same way, the steppers and the picture
+// show the focus, access keys are unique and reach their controls, and
+// every control has a German accessible name.
 
 #include <QAction>
 #include <QGroupBox>
@@ -110,7 +111,7 @@ TEST_F(KeyboardWindow, AccessKeysAreUniqueWithinTheWindow) {
             seen.insert(key, caption);
         }
     }
-    for (const char* expected : {"d", "r", "f", "t", "k"}) EXPECT_TRUE(seen.contains(QChar::fromLatin1(*expected))) << expected;
+    for (const char* expected : {"d", "r", "f", "t", "k", "n", "g", "c", "z"}) EXPECT_TRUE(seen.contains(QChar::fromLatin1(*expected))) << expected;
 }
 
 TEST_F(KeyboardWindow, EveryControlThatTakesTheFocusHasAGermanAccessibleName) {
@@ -126,4 +127,34 @@ TEST_F(KeyboardWindow, EveryControlThatTakesTheFocusHasAGermanAccessibleName) {
         if (!a->isSeparator()) {
             EXPECT_FALSE(a->text().isEmpty());
         }
+}
+
+TEST_F(KeyboardWindow, AccessKeysReachTheFieldsAndGroups) {
+    struct Case {
+        Qt::Key key;
+        QWidget* reached;
+    };
+    const Case cases[] = {
+        {Qt::Key_N, window->dataEdit},
+        {Qt::Key_G, window->barHeightEdit},
+        {Qt::Key_C, window->code39Button},  // a group is entered at its checked button
+        {Qt::Key_Z, window->quietZoneStepper},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reached->objectName().toStdString());
+        window->exportButton->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(window.get(), c.key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), c.reached);
+    }
+}
+
+TEST_F(KeyboardWindow, ThePictureShowsItsTabStop) {
+    const QStringList visited = tabThrough(9);
+    ASSERT_EQ(visited.last(), QStringLiteral("pictureScroll"));
+    EXPECT_TRUE(tarvel::focusMarkerShown(window->pictureScroll));
+    const QImage focused = window->pictureScroll->grab().toImage();
+    QTest::keyClick(window->pictureScroll, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window->dataEdit);
+    EXPECT_FALSE(tarvel::focusMarkerShown(window->pictureScroll));
+    EXPECT_NE(window->pictureScroll->grab().toImage(), focused);
 }

@@ -3,9 +3,12 @@
 // every module of the printout is the chosen whole number of dots, and the
 // printout scans.
 
+#include <functional>
 #include <set>
 
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -41,20 +44,47 @@ protected:
     // Prints with the given module width typed into the dialog; returns
     // the rounding the dialog showed.
     QString print(double millimetres) {
+        return printTyped(QLocale(QLocale::German).toString(millimetres, 'f', 2));
+    }
+    QString printTyped(const QString& typed) {
         QString rounding;
-        testsupport::answerNextDialog<QPrintDialog>([&](QPrintDialog* d) {
-            testsupport::answerNextDialog<tarvel::ModuleWidthDialog>([&](tarvel::ModuleWidthDialog* w) {
-                w->widthField->setFocus();
-                w->widthField->selectAll();
-                QTest::keyClicks(w->widthField, QLocale(QLocale::German).toString(millimetres, 'f', 2));
-                rounding = w->roundingLabel->text();
-                w->accept();
-            });
+        answerModuleWidth([&](tarvel::ModuleWidthDialog* w) {
+            typeWidth(w, typed);
+            rounding = w->roundingLabel->text();
+            w->accept();
+            // A width the dialog refuses would keep it open.
+            if (w->isVisible()) {
+                ADD_FAILURE() << "still open: " << w->problemLabel->text().toStdString() << " after "
+                              << w->widthField->text().toStdString();
+                w->reject();
+            }
+        });
+        return rounding;
+    }
+
+    // Opens the print dialog with Ctrl+P, accepts it, and answers the
+    // module width dialog.
+    void answerModuleWidth(std::function<void(tarvel::ModuleWidthDialog*)> answer) {
+        testsupport::answerNextDialog<QPrintDialog>([answer](QPrintDialog* d) {
+            testsupport::answerNextDialog<tarvel::ModuleWidthDialog>(answer);
             d->accept();
         });
         pressCtrlP();
-        return rounding;
     }
+
+    static void typeWidth(tarvel::ModuleWidthDialog* w, const QString& typed) {
+        w->widthField->setFocus();
+        w->widthField->selectAll();
+        QTest::keyClicks(w->widthField, typed);
+    }
+    static void clickButton(tarvel::ModuleWidthDialog* w, QDialogButtonBox::StandardButton which) {
+        QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
+    }
+
+    static int rememberedMicrometres() {
+        return QSettings().value(QStringLiteral("drucken/modulbreiteMikrometer")).toInt();
+    }
+    QString printed() const { return window->statusLine->text().section(QStringLiteral("Gedruckt: "), 1); }
 
     // The window is active again once a dialog has closed, as on a desktop;
     // the offscreen platform needs to be told.
@@ -103,4 +133,71 @@ TEST_F(PrintWindow, TheModuleWidthIsRememberedAndCancellingPrintsNothing) {
     EXPECT_EQ(offeredMicrometres, 500);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("druck.pdf"))));
     EXPECT_TRUE(shown.empty());
+}
+
+// The German decimal comma and the decimal point both give the millimetres
+// typed; the point is no thousands separator here.
+TEST_F(PrintWindow, DecimalCommaAndPointBothGiveTheTypedWidth) {
+    struct Case {
+        const char* typed;
+        int micrometres;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"0.5", 500, "0,50 mm → 6 Punkte = 0,508 mm bei 300 dpi"},
+        {"0,5", 500, "0,50 mm → 6 Punkte = 0,508 mm bei 300 dpi"},
+        {"0.33", 330, "0,33 mm → 4 Punkte = 0,339 mm bei 300 dpi"},
+        {"0.25", 250, "0,25 mm → 3 Punkte = 0,254 mm bei 300 dpi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(printTyped(QString::fromUtf8(c.typed)), QString::fromUtf8(c.printed));
+        ASSERT_TRUE(shown.empty()) << shown[0].text.toStdString();
+        EXPECT_EQ(printed(), QString::fromUtf8(c.printed));
+        EXPECT_EQ(rememberedMicrometres(), c.micrometres);
+    }
+}
+
+// A width whose printout would not fit on the page is named in the dialog,
+// which stays open for a smaller width or "Abbrechen"; it is never offered
+// as the next default.
+TEST_F(PrintWindow, AWidthTooLargeForThePageIsNamedAndNotRemembered) {
+    print(0.5);
+    ASSERT_EQ(rememberedMicrometres(), 500);
+    QFile::remove(dir.filePath(QStringLiteral("druck.pdf")));
+
+    struct Case {
+        const char* name;
+        const char* then;  // typed after the problem is shown; none: "Abbrechen"
+        int remembered;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"cancelled", nullptr, 500, false},
+        {"corrected", "0,4", 400, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool stayedOpen = false;
+        QString problem;
+        answerModuleWidth([&](tarvel::ModuleWidthDialog* w) {
+            typeWidth(w, QStringLiteral("5"));
+            clickButton(w, QDialogButtonBox::Ok);
+            stayedOpen = w->isVisible() && w->result() != QDialog::Accepted;
+            problem = w->problemLabel->isVisible() ? w->problemLabel->text() : QString();
+            if (c.then) {
+                typeWidth(w, QString::fromUtf8(c.then));
+                EXPECT_FALSE(w->problemLabel->isVisible());
+                clickButton(w, QDialogButtonBox::Ok);
+            } else {
+                clickButton(w, QDialogButtonBox::Cancel);
+            }
+        });
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(problem.contains(QStringLiteral("passt nicht auf die Seite"))) << problem.toStdString();
+        EXPECT_TRUE(shown.empty());
+        EXPECT_EQ(rememberedMicrometres(), c.remembered);
+        EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("druck.pdf"))), c.printed);
+    }
+    EXPECT_TRUE(printed().startsWith(QStringLiteral("0,40 mm → "))) << printed().toStdString();
 }

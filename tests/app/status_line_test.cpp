@@ -3,9 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include "app/status_line.h"
 #include "tests/export/temporary_cwd.h"
@@ -69,4 +71,28 @@ TEST_F(StatusLineWindow, SaysWhereTheExportPutItsFiles) {
     // The next drawing speaks of its own picture only.
     click(window->factor2Button);
     EXPECT_FALSE(status().contains(where));
+}
+
+// Long data elides the status line instead of widening the window past the
+// screen: a window manager could not shrink a window whose minimum width
+// is wider than the screen.
+TEST_F(StatusLineWindow, LongDataKeepsTheWindowWithinTheScreen) {
+    const QString data = QStringLiteral("TARVEL-").repeated(29).left(200);
+    type(window->dataEdit, data, true);
+    ASSERT_TRUE(shown.empty()) << shown[0].text.toStdString();
+    ASSERT_TRUE(status().contains(data));
+
+    const int room = window->screen()->availableGeometry().width();
+    EXPECT_LE(window->frameGeometry().width(), room);
+    EXPECT_LE(window->minimumSizeHint().width(), room);
+    EXPECT_LE(window->minimumSize().width(), room);
+
+    // The line shows what fits, and the whole text as its tooltip.
+    const auto* line = window->statusLine->findChild<QLabel*>(QStringLiteral("statusLineText"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->toolTip(), status());
+    EXPECT_NE(line->text(), status());
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("Bild: Code 39, TARVEL"))) << line->text().toStdString();
+    EXPECT_TRUE(line->text().endsWith(QStringLiteral(" Pixel"))) << line->text().toStdString();
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
 }
