@@ -145,6 +145,7 @@ Invocation invocationFrom(const QCommandLineParser& parser) {
     run.header = parser.isSet(QStringLiteral("header"));
     if (run.header && !hasBatch) throw UsageError{QStringLiteral("--header gilt nur mit --batch")};
     run.complete = parser.isSet(QStringLiteral("complete"));
+    run.verify = parser.isSet(QStringLiteral("verify"));
     if (parser.isSet(QStringLiteral("name"))) {
         QString error;
         run.name = NameTemplate::parse(parser.value(QStringLiteral("name")), &error);
@@ -215,6 +216,9 @@ Parsed parseCommandLine(const QStringList& arguments) {
         QCommandLineOption(QStringLiteral("complete"),
                            QStringLiteral("Vervollständigt Daten wie das Fenster (kürzt, ersetzt eine falsche Prüfziffer, "
                                           "ergänzt eine 0) und meldet jede Änderung, statt sie abzulehnen (Vorgabe: aus).")),
+        QCommandLineOption(QStringLiteral("verify"),
+                           QStringLiteral("Liest jeden Strichcode so, wie er gezeichnet ist (ohne zusätzlichen Rand), "
+                                          "zurück und schreibt nur, was sich als seine Daten liest (Vorgabe: aus).")),
     });
 
     Parsed out;

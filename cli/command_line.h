@@ -32,6 +32,8 @@ struct Invocation {
     // Apply the window's completion (cut, replace a check digit, pad) and
     // note each change, instead of refusing data it would change.
     bool complete = false;
+    // Read every symbol back, as drawn, before it is written.
+    bool verify = false;
 };
 
 // What the command line asks for: a run, or a text to print and an exit

@@ -25,6 +25,8 @@
 #include "core/errors.h"
 #include "core/text.h"
 #include "export/atomic_files.h"
+#include "export/self_check.h"
+#include "render/painter.h"
 
 namespace tarvel::cli {
 
@@ -139,6 +141,17 @@ LineDrawing drawLine(const Invocation& run, const QString& data) {
             return out;
         }
         out.notes << fromUtf8(change.description);
+    }
+    if (run.verify) {
+        // The picture the raster files hold, read exactly as drawn.
+        const ReadBack read = readBack(paintSymbol(*out.outcome.symbol, kDpi), request.symbology);
+        const std::string completed = toUtf8(out.outcome.data);
+        if (!read.readable)
+            out.refusal = QStringLiteral("der Strichcode liest sich nicht zurück, so wie er gezeichnet ist "
+                                         "(Ruhezone oder Balkenhöhe zu klein?); nichts geschrieben");
+        else if (read.text != completed)
+            out.refusal = QStringLiteral("der Strichcode liest sich als »%1« statt »%2«; nichts geschrieben")
+                              .arg(shownSafely(fromUtf8(read.text)), shownSafely(fromUtf8(completed)));
     }
     return out;
 }

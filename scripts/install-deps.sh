@@ -19,10 +19,11 @@ run_packages=(
   libicu-dev
   fonts-liberation2 fontconfig libfontconfig-dev
   librsvg2-bin  # the icon's PNG sizes are rendered at build time
+  libzxing-dev  # the programs read their own symbols back (tarvel-cli --verify)
 )
 
 test_packages=(
-  libgtest-dev libgmock-dev libzxing-dev
+  libgtest-dev libgmock-dev
   emf2svg poppler-utils desktop-file-utils appstream
   clang libclang-rt-14-dev
   libbenchmark-dev libzint-dev zint

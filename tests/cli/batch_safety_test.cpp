@@ -368,3 +368,27 @@ TEST(WindowArguments, HelpAndVersionPrintAndEnd) {
         EXPECT_TRUE(out.startsWith(argument == std::string("--help") ? "Aufruf: tarvel" : "tarvel 1.0")) << out.toStdString();
     }
 }
+
+// --verify reads every symbol back exactly as drawn, without a margin
+// added: one a reader would not take is refused by its line, the others
+// are written.
+TEST(CliVerify, ASymbolThatDoesNotReadBackIsRefusedAndTheOthersWritten) {
+    QTemporaryDir dir;
+    // Two digits of Interleaved 2 of 5 are too few for a reader to trust.
+    const CliResult batch = runCli({"--symbology", "i25", "--verify", "--quiet-zone", "10", "--batch", "-", "--out", "out",
+                                    "--formats", "bmp", "--name", "{n}"},
+                                   dir.path(), "12\n123456\n");
+    EXPECT_EQ(batch.exitCode, 1);
+    EXPECT_EQ(batch.out, QByteArray("2\t123456\n"));
+    EXPECT_TRUE(errorsOf(batch).contains("Zeile 1: der Strichcode liest sich nicht zurück")) << batch.err.toStdString();
+    EXPECT_EQ(entries(dir.path() + "/out"), QStringList{"2.bmp"});
+    EXPECT_EQ(testsupport::decode(QImage(dir.path() + "/out/2.bmp"), ZXing::BarcodeFormat::ITF, 0).text, "123456");
+
+    // Bars of one pixel carry no symbol a reader finds.
+    const CliResult flat = runCli({"--verify", "--data", "ABC", "--bar-height", "1", "--out", "flat"}, dir.path());
+    EXPECT_EQ(flat.exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/flat"));
+    const CliResult tall = runCli({"--verify", "--data", "ABC", "--quiet-zone", "10", "--out", "tall"}, dir.path());
+    EXPECT_EQ(tall.exitCode, 0) << tall.err.toStdString();
+    EXPECT_EQ(tall.out, QByteArray("ABC\n"));
+}

@@ -168,7 +168,7 @@ TEST(CliSingle, HelpListsEveryOptionWithItsDefault) {
     const QString help = QString::fromUtf8(run.out).simplified();
     for (const char* option : {"--symbology", "--data", "--bar-height", "--factor", "--ratio", "--quiet-zone",
                                "--text-size", "--out", "--formats", "--stdout", "--batch", "--column",
-                               "--separator", "--name", "--header", "--complete", "--help", "--version"})
+                               "--separator", "--name", "--header", "--complete", "--verify", "--help", "--version"})
         EXPECT_TRUE(help.contains(QString::fromLatin1(option))) << option;
     for (const char* byDefault : {"(Vorgabe: code39)", "(Vorgabe: 50)", "(Vorgabe: 1)", "(Vorgabe: 1:3)", "(Vorgabe: 8)",
                                   "(Vorgabe: bmp,bmp90,bmp180,jpeg,emf,"})

@@ -1,0 +1,41 @@
+#include "export/self_check.h"
+
+#include <ZXing/ReadBarcode.h>
+
+namespace tarvel {
+
+namespace {
+
+ZXing::BarcodeFormat decoderFormat(Symbology symbology) {
+    switch (symbology) {
+    case Symbology::Code39: return ZXing::BarcodeFormat::Code39;
+    case Symbology::Interleaved2of5: return ZXing::BarcodeFormat::ITF;
+    case Symbology::EAN13: return ZXing::BarcodeFormat::EAN13;
+    case Symbology::EAN8: return ZXing::BarcodeFormat::EAN8;
+    case Symbology::Code128A:
+    case Symbology::Code128B:
+    case Symbology::Code128C:
+    case Symbology::Code128GS1: break;
+    }
+    return ZXing::BarcodeFormat::Code128;
+}
+
+}  // namespace
+
+ReadBack readBack(const QImage& picture, Symbology symbology) {
+    ReadBack out;
+    if (picture.isNull()) return out;
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(decoderFormat(symbology));
+    hints.setTryHarder(true);
+    hints.setTryRotate(false);
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(grey.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    out.readable = result.isValid();
+    if (out.readable) out.text = result.text();
+    return out;
+}
+
+}  // namespace tarvel
