@@ -31,6 +31,7 @@
 #include "app/platform.h"
 #include "app/save_as_dialog.h"
 #include "app/status_line.h"
+#include "core/ean.h"
 #include "core/errors.h"
 #include "export/printing.h"
 #include "export/picture_export.h"
@@ -59,12 +60,10 @@ constexpr int kTallBarsExtraHeight = 250;
 constexpr int kDefaultModuleMicrometres = 330;
 constexpr const char* kModuleWidthKey = "drucken/modulbreiteMikrometer";
 
-QString fromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 // What the status line names of a drawing's changes to the data.
 QStringList changeDescriptions(const DrawOutcome& outcome) {
     QStringList out;
-    for (const DataChange& change : outcome.changes) out << fromUtf8(change.description);
+    for (const DataChange& change : outcome.changes) out << QString::fromStdString(change.description);
     return out;
 }
 
@@ -79,16 +78,17 @@ QString whyNotDrawableAsTyped(Symbology symbology, const QString& caption, TextV
     // An emptied field is the start of new data, not a barcode of nothing.
     if (typed.empty()) return QStringLiteral("keine Daten");
     if (outcome.refusal) {
-        const std::size_t needed = symbology == Symbology::EAN13 ? 12 : symbology == Symbology::EAN8 ? 7 : 0;
-        if (needed && allDigits(typed) && typed.size() < needed) {
+        const bool ean = symbology == Symbology::EAN13 || symbology == Symbology::EAN8;
+        const std::size_t needed = ean ? eanDataLength(symbology == Symbology::EAN13 ? EANKind::EAN13 : EANKind::EAN8) : 0;
+        if (ean && allDigits(typed) && typed.size() < needed) {
             const std::size_t missing = needed - typed.size();
             return missing == 1 ? QStringLiteral("%1: noch 1 Ziffer").arg(caption)
                                 : QStringLiteral("%1: noch %2 Ziffern").arg(caption).arg(missing);
         }
-        return fromUtf8(outcome.refusal->message);
+        return QString::fromStdString(outcome.refusal->message);
     }
     for (const DataChange& change : outcome.changes)
-        if (!change.refusal.empty()) return fromUtf8(change.refusal);
+        if (!change.refusal.empty()) return QString::fromStdString(change.refusal);
     return {};
 }
 
@@ -206,13 +206,8 @@ void MainWindow::dataTyped() {
         statusLine->showNotDrawable(why);
         return;
     }
-    showSymbol(*outcome.symbol, outcome.barHeight);
     const Text typed = request.data;
-    request.data = outcome.data;
-    shown_ = ShownDrawing{std::move(request), typed, *outcome.symbol, displayDpi()};
-    pictureView->setCurrent(true);
-    statusLine->showPicture(selectorOf(symbology)->text(), toQString(outcome.data), pictureView->picture().size());
-    statusLine->showChanges(changeDescriptions(outcome));
+    showDrawing(std::move(request), typed, outcome);
     noteInputPending();
 }
 
@@ -406,15 +401,20 @@ void MainWindow::draw(Symbology symbology) {
         showRefusal(this, *outcome.refusal);
         return;
     }
-    showSymbol(*outcome.symbol, outcome.barHeight);
-    request.data = outcome.data;
-    shown_ = ShownDrawing{std::move(request), outcome.data, *outcome.symbol, displayDpi()};
-    pictureView->setCurrent(true);
-    statusLine->showPicture(selectorOf(symbology)->text(), toQString(outcome.data), pictureView->picture().size());
-    statusLine->showChanges(changeDescriptions(outcome));
-    ++picturesShown_;
+    showDrawing(std::move(request), outcome.data, outcome);
     // After an EAN-8 the user goes on typing the next number.
     if (symbology == Symbology::EAN8) dataEdit->setFocus();
+}
+
+void MainWindow::showDrawing(DrawRequest request, const Text& typed, const DrawOutcome& outcome) {
+    showSymbol(*outcome.symbol, outcome.barHeight);
+    const QString caption = selectorOf(request.symbology)->text();
+    request.data = outcome.data;
+    shown_ = ShownDrawing{std::move(request), typed, *outcome.symbol, displayDpi()};
+    pictureView->setCurrent(true);
+    statusLine->showPicture(caption, toQString(outcome.data), pictureView->picture().size());
+    statusLine->showChanges(changeDescriptions(outcome));
+    ++picturesShown_;
 }
 
 void MainWindow::noteInputPending() {

@@ -189,6 +189,10 @@ private:
     void setExportControlsEnabled(bool enabled);
 
     DrawRequest requestFor(Symbology symbology) const;
+    // A drawing the core made becomes the picture on show: the picture,
+    // what it was drawn from (typed: the field's text then), the status
+    // line with the changes made to the data.
+    void showDrawing(DrawRequest request, const Text& typed, const DrawOutcome& outcome);
     void showSymbol(const Symbol& symbol, int drawnBarHeight);
     void growForTallBars(int drawnBarHeight);
     int displayDpi() const;

@@ -18,11 +18,11 @@ bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F || c.
 
 }  // namespace
 
-std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& request) {
+std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& request, const QImage* painted) {
     QImage mono;
     for (FileFormat f : request.formats)
         if (!drawnFromSymbol(f)) {
-            mono = toMonochrome(paintSymbol(symbol, kDpi));
+            mono = toMonochrome(painted ? *painted : paintSymbol(symbol, kDpi));
             break;
         }
     std::vector<ExportFile> files;

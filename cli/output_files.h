@@ -26,8 +26,9 @@ struct FileRequest {
     MetafileReference reference;
 };
 
-// The bytes of every requested format of one drawing.
-std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& request);
+// The bytes of every requested format of one drawing. `painted`, when
+// given, is paintSymbol(symbol, kDpi) already made (for --verify).
+std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& request, const QImage* painted = nullptr);
 
 // A --name template: literal text with the fields {n} (the line number),
 // {data} (the line's text as given) and {completed} (the text as drawn,

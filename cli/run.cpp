@@ -117,6 +117,7 @@ bool makeOutDirectory(const QString& directory) {
 // and every such change is noted.
 struct LineDrawing {
     DrawOutcome outcome;
+    QImage picture;     // painted for --verify; the files are made from it
     QString refusal;    // set when refused
     QStringList notes;  // the changes --complete made
 };
@@ -144,7 +145,8 @@ LineDrawing drawLine(const Invocation& run, const QString& data) {
     }
     if (run.verify) {
         // The picture the raster files hold, read exactly as drawn.
-        const ReadBack read = readBack(paintSymbol(*out.outcome.symbol, kDpi), request.symbology);
+        out.picture = paintSymbol(*out.outcome.symbol, kDpi);
+        const ReadBack read = readBack(out.picture, request.symbology);
         const std::string completed = toUtf8(out.outcome.data);
         if (!read.readable)
             out.refusal = QStringLiteral("der Strichcode liest sich nicht zurück, so wie er gezeichnet ist "
@@ -187,7 +189,8 @@ int runSingle(const Invocation& run) {
         }
     }
     try {
-        const std::vector<ExportFile> files = makeFiles(*drawing.outcome.symbol, request);
+        const std::vector<ExportFile> files =
+            makeFiles(*drawing.outcome.symbol, request, drawing.picture.isNull() ? nullptr : &drawing.picture);
         if (stopRequested()) return stoppedExitCode();
         if (run.toStdout) {
             writeOut(stdout, files.front().bytes);
@@ -476,7 +479,8 @@ int runBatch(const Invocation& run) {
                     job.message = QStringLiteral("aus --name und den Daten entsteht kein sicherer Dateiname");
                 } else {
                     status = LineStatus::Failed;
-                    files = makeFiles(*drawing.outcome.symbol, {run.formats, stem, metafile});
+                    files = makeFiles(*drawing.outcome.symbol, {run.formats, stem, metafile},
+                                      drawing.picture.isNull() ? nullptr : &drawing.picture);
                 }
             }
         } catch (const std::bad_alloc&) {
