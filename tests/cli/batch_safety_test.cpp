@@ -112,10 +112,15 @@ TEST(CliBatch, AFolderThatCannotBeMadeNamesItsCause) {
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path() + "/locked").constData(), 0555), 0);
     CliSetup asUser;
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         asUser.inChild = [] {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
         };
+        // A copy the other user may run, wherever the build lies.
+        asUser.program = dir.path() + "/tarvel-cli";
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TARVEL_CLI_PATH), asUser.program));
+        ASSERT_EQ(::chmod(QFile::encodeName(asUser.program).constData(), 0755), 0);
+    }
     const CliResult denied = runCli({"--batch", "-", "--out", "locked", "--formats", "svg"}, dir.path(), "A\n", asUser);
     EXPECT_EQ(denied.exitCode, 1);
     EXPECT_TRUE(errorsOf(denied).contains("Zeile 1: Verzeichnis locked/000001 kann nicht angelegt werden (keine Berechtigung)"))

@@ -23,6 +23,7 @@ struct CliResult {
 struct CliSetup {
     QString standardOutputFile;            // instead of a pipe, e.g. /dev/full
     std::function<void()> inChild;         // runs in the child before tarvel-cli starts
+    QString program;                       // another copy of tarvel-cli to run
 };
 
 inline CliResult runCli(const QStringList& arguments, const QString& workingDirectory, const QByteArray& input = {},
@@ -36,7 +37,7 @@ inline CliResult runCli(const QStringList& arguments, const QString& workingDire
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(TARVEL_CLI_PATH), arguments);
+    process.start(setup.program.isEmpty() ? QStringLiteral(TARVEL_CLI_PATH) : setup.program, arguments);
     CliResult run;
     if (!process.waitForStarted()) return run;
     process.write(input);
