@@ -30,6 +30,7 @@
 #include "app/picture_view.h"
 #include "app/platform.h"
 #include "app/save_as_dialog.h"
+#include "app/scan_checker.h"
 #include "app/status_line.h"
 #include "core/ean.h"
 #include "core/errors.h"
@@ -415,6 +416,8 @@ void MainWindow::showDrawing(DrawRequest request, const Text& typed, const DrawO
     statusLine->showPicture(caption, toQString(outcome.data), pictureView->picture().size());
     statusLine->showChanges(changeDescriptions(outcome));
     ++picturesShown_;
+    statusLine->showScanCheck(StatusLine::kScanCheckPending);
+    scanChecker_->check(picturesShown_, pictureView->picture(), shown_->request, outcome);
 }
 
 void MainWindow::noteInputPending() {

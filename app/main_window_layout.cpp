@@ -27,6 +27,7 @@
 #include "app/group_box_style.h"
 #include "app/picture_view.h"
 #include "app/platform.h"
+#include "app/scan_checker.h"
 #include "app/status_line.h"
 
 namespace tarvel {
@@ -116,6 +117,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     buildLayout();
     nameControls();
     export_ = new BackgroundExport(this);
+    scanChecker_ = new ScanChecker(this);
     connectHandlers();
     setOuterSize(this, 590, 351);
     centreOnScreen(this);
@@ -314,6 +316,9 @@ void MainWindow::nameControls() {
 }
 
 void MainWindow::connectHandlers() {
+    connect(scanChecker_, &ScanChecker::checked, this, [this](int pictureNumber, const QString& verdict) {
+        if (pictureNumber == picturesShown_) statusLine->showScanCheck(verdict);
+    });
     // A radio button's handler runs when it becomes checked, by the user or
     // from code, and not when a checked button is clicked again.
     const auto onChecked = [this](QRadioButton* button, std::function<void()> handler) {

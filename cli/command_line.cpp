@@ -5,25 +5,15 @@
 
 #include <algorithm>
 
+#include "core/symbologies.h"
+
 namespace tarvel::cli {
 
 namespace {
 
-struct SymbologyName {
-    const char* name;
-    Symbology symbology;
-};
-
-constexpr SymbologyName kSymbologies[] = {
-    {"code39", Symbology::Code39},       {"i25", Symbology::Interleaved2of5},
-    {"ean13", Symbology::EAN13},         {"ean8", Symbology::EAN8},
-    {"code128a", Symbology::Code128A},   {"code128b", Symbology::Code128B},
-    {"code128c", Symbology::Code128C},   {"code128-gs1", Symbology::Code128GS1},
-};
-
 QString symbologyNames() {
     QStringList names;
-    for (const SymbologyName& s : kSymbologies) names << QString::fromLatin1(s.name);
+    for (const SymbologyInfo& s : symbologyTable()) names << QString::fromLatin1(s.commandLineName);
     return names.join(QStringLiteral(", "));
 }
 
@@ -89,19 +79,20 @@ Invocation invocationFrom(const QCommandLineParser& parser) {
     DrawRequest& r = run.request;
 
     const QString symbology = parser.value(QStringLiteral("symbology"));
-    const auto known = std::find_if(std::begin(kSymbologies), std::end(kSymbologies),
-                                    [&](const SymbologyName& s) {
-                                        return symbology.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0;
-                                    });
-    if (known == std::end(kSymbologies))
+    const std::optional<Symbology> known = symbologyByCommandLineName(symbology.toStdString());
+    if (!known)
         throw UsageError{QStringLiteral("--symbology: unbekannte Symbologie »%1« (erlaubt: %2)")
                              .arg(shownSafely(symbology), symbologyNames())};
-    r.symbology = known->symbology;
+    r.symbology = *known;
 
     const int barHeight = integerOption(parser, QStringLiteral("bar-height"), kMinBarHeight, kMaxBarHeight);
     r.barHeight = QString::number(barHeight).toStdU32String();
     r.factor = integerOption(parser, QStringLiteral("factor"), kMinFactor, kMaxFactor);
-    r.quietZone = integerOption(parser, QStringLiteral("quiet-zone"), kMinQuietZone, kMaxQuietZone);
+    // "standard": each symbol gets the quiet zone its standard asks for.
+    run.standardQuietZone =
+        parser.value(QStringLiteral("quiet-zone")).trimmed().compare(QLatin1String("standard"), Qt::CaseInsensitive) == 0;
+    if (!run.standardQuietZone)
+        r.quietZone = integerOption(parser, QStringLiteral("quiet-zone"), kMinQuietZone, kMaxQuietZone);
     r.textSize = integerOption(parser, QStringLiteral("text-size"), kMinTextSize, kMaxTextSize);
     // As the window's "ja" and "nein": EAN digits are on exactly when there
     // is a text size.
@@ -183,7 +174,8 @@ Parsed parseCommandLine(const QStringList& arguments) {
         withValue("ratio", QStringLiteral("Verhältnis schmal zu breit, 1:3 oder 1:2 (Vorgabe: 1:3); "
                                           "nur für Code 39 und 2/5 Interleaved."),
                   "V", QStringLiteral("1:3")),
-        withValue("quiet-zone", QStringLiteral("Ruhezone links und rechts in Pixeln, %1 bis %2 (Vorgabe: 1).")
+        withValue("quiet-zone", QStringLiteral("Ruhezone links und rechts in Pixeln, %1 bis %2, oder »standard« für die Ruhezone, "
+                                                   "die die Norm der Symbologie verlangt (Vorgabe: 1).")
                                     .arg(kMinQuietZone).arg(kMaxQuietZone),
                   "N", QStringLiteral("1")),
         withValue("text-size", QStringLiteral("Textgröße in Punkt, %1 bis %2, 0 ohne Textzeile (Vorgabe: 8); "

@@ -21,6 +21,9 @@ inline constexpr int kExitUsage = 2;        // the command line itself is wrong
 
 struct Invocation {
     DrawRequest request;        // symbology and settings; data in single mode
+    // The quiet zone of each symbol is its standard's (request.quietZone
+    // is then set per symbol).
+    bool standardQuietZone = false;
     QString outDirectory = QStringLiteral(".");
     std::vector<FileFormat> formats;
     bool toStdout = false;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -120,6 +121,7 @@ struct LineDrawing {
     QImage picture;     // painted for --verify; the files are made from it
     QString refusal;    // set when refused
     QStringList notes;  // the changes --complete made
+    std::vector<Shortfall> shortfalls;  // what the symbol lacks against its standard
 };
 
 LineDrawing drawLine(const Invocation& run, const QString& data) {
@@ -130,6 +132,7 @@ LineDrawing drawLine(const Invocation& run, const QString& data) {
     }
     DrawRequest request = run.request;
     request.data = data.toStdU32String();
+    if (run.standardQuietZone) request.quietZone = standardQuietZone(request);
     out.outcome = draw(request);
     if (!out.outcome.symbol) {
         out.refusal = fromUtf8(out.outcome.refusal ? out.outcome.refusal->message : std::string("Keine Zeichnung"));
@@ -146,14 +149,11 @@ LineDrawing drawLine(const Invocation& run, const QString& data) {
     if (run.verify) {
         // The picture the raster files hold, read exactly as drawn.
         out.picture = paintSymbol(*out.outcome.symbol, kDpi);
-        const ReadBack read = readBack(out.picture, request.symbology);
-        const std::string completed = toUtf8(out.outcome.data);
-        if (!read.readable)
-            out.refusal = QStringLiteral("der Strichcode liest sich nicht zurück, so wie er gezeichnet ist "
-                                         "(Ruhezone oder Balkenhöhe zu klein?); nichts geschrieben");
-        else if (read.text != completed)
-            out.refusal = QStringLiteral("der Strichcode liest sich als »%1« statt »%2«; nichts geschrieben")
-                              .arg(shownSafely(fromUtf8(read.text)), shownSafely(fromUtf8(completed)));
+        const ScanCheck check = checkScan(out.picture, request, out.outcome);
+        out.shortfalls = check.shortfalls;
+        if (!check.readsAsExpected()) out.refusal = check.verdict() + QStringLiteral("; nichts geschrieben");
+    } else {
+        out.shortfalls = shortfalls(request, *out.outcome.symbol);
     }
     return out;
 }
@@ -179,6 +179,8 @@ int runSingle(const Invocation& run) {
         return finishOutput(kExitRefused);
     }
     for (const QString& note : drawing.notes) say(note);
+    for (const Shortfall& shortfall : drawing.shortfalls)
+        say(QStringLiteral("Warnung: ") + QString::fromStdString(shortfall.message));
     const QString data = QString::fromStdU32String(drawing.outcome.data);
     FileRequest request{run.formats, kExportStem, reference()};
     if (run.name) {
@@ -224,6 +226,7 @@ struct Job {
     QByteArray completed;  // UTF-8
     QString message;
     QStringList notes;
+    std::vector<Shortfall> shortfalls;
 };
 
 QString lineDirectoryName(long long number) { return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')); }
@@ -474,6 +477,7 @@ int runBatch(const Invocation& run) {
                 const QString completed = QString::fromStdU32String(drawing.outcome.data);
                 job.completed = completed.toUtf8();
                 job.notes = std::move(drawing.notes);
+                job.shortfalls = std::move(drawing.shortfalls);
                 if (run.name) stem = run.name->stem(line.number, line.data, completed);
                 if (stem.isEmpty()) {
                     job.message = QStringLiteral("aus --name und den Daten entsteht kein sicherer Dateiname");
@@ -537,10 +541,19 @@ int runBatch(const Invocation& run) {
     Progress progress(input.size);
     long long written = 0, refused = 0, failed = 0, lastLine = 0;
     bool flushFailed = false;
+    // Each kind of shortfall is named once, at the first line that has it:
+    // a batch usually shares its settings, and a warning per line would
+    // bury the lines that went wrong.
+    std::set<ShortfallKind> warned;
     const auto print = [&](Job& job) {
         lastLine = job.line.number;
         const LineStatus status = job.status.load(std::memory_order_acquire);
-        if (!job.notes.isEmpty() || status != LineStatus::Written) progress.clear();
+        std::vector<const Shortfall*> newWarnings;
+        for (const Shortfall& s : job.shortfalls)
+            if (warned.insert(s.kind).second) newWarnings.push_back(&s);
+        if (!job.notes.isEmpty() || !newWarnings.empty() || status != LineStatus::Written) progress.clear();
+        for (const Shortfall* s : newWarnings)
+            say(QStringLiteral("Zeile %1: Warnung: %2").arg(job.line.number).arg(QString::fromStdString(s->message)));
         for (const QString& note : job.notes) say(QStringLiteral("Zeile %1: %2").arg(job.line.number).arg(note));
         if (status == LineStatus::Written) {
             ++written;
