@@ -16,6 +16,9 @@ export CCACHE_NOHASHDIR := true
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 180
 PREFIX ?= /usr/local
+# Where `make run` starts the program: its export lands in the folder it
+# was started in, which should not be the checkout.
+RUN_DIR ?= $(HOME)/Tarvel
 
 # Leaks of third-party libraries only; see the file.
 SANITIZER_ENV := LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
@@ -40,7 +43,7 @@ build: deps
 run: deps-run
 	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DTARVEL_TESTS=OFF
 	cmake --build $(BUILD_DIR) --target tarvel tarvel-cli
-	$(BUILD_DIR)/tarvel
+	mkdir -p "$(RUN_DIR)" && cd "$(RUN_DIR)" && "$(CURDIR)/$(BUILD_DIR)/tarvel"
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure

@@ -235,7 +235,7 @@ Parsed parseCommandLine(const QStringList& arguments) {
         return out;
     }
     if (parser.isSet(version)) {
-        out.message = QStringLiteral("tarvel-cli %1\n").arg(QStringLiteral(TARVEL_VERSION));
+        out.message = QStringLiteral("tarvel-cli %1\nLizenz: MIT (siehe LICENSE)\n").arg(QStringLiteral(TARVEL_VERSION));
         return out;
     }
     try {

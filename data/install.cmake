@@ -30,6 +30,7 @@ install(TARGETS tarvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${TARVEL_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES data/${TARVEL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/${TARVEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvel)
 
 # `cmake --build build --target uninstall` removes what the last install wrote.
 add_custom_target(uninstall
