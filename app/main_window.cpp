@@ -226,6 +226,11 @@ void MainWindow::barHeightEntered() {
     const int entered = strToInt(barHeightEdit->text());
     // A low bar height brings the window back to the size that shows it
     // with every control; tall bars grow it again.
+    // This program's rule for the window and tall bars: 761 × 403 is the
+    // window that shows bars of up to 150 pixels with every control, so
+    // entering such a height brings it back to that size. A height below
+    // 150 centres it as well; exactly 150 keeps its place, as users of the
+    // program have always seen it.
     if (entered < 151) setOuterSize(this, 761, 403);
     if (entered < 150) centreOnScreen(this);
     if (entered > kMaxEnteredBarHeight) barHeightEdit->setText(QString::number(kMaxEnteredBarHeight));
