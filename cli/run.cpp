@@ -145,7 +145,12 @@ LineDrawing drawLine(const Invocation& run, const QString& data) {
     }
     if (run.verify) {
         // The picture the raster files hold, read exactly as drawn.
-        out.picture = paintSymbol(*out.outcome.symbol, kDpi);
+        try {
+            out.picture = paintForFiles(*out.outcome.symbol, {{}, {}, {}, run.module});
+        } catch (const InputRejected& e) {
+            out.refusal = fromUtf8(e.what());
+            return out;
+        }
         const ReadBack read = readBack(out.picture, request.symbology);
         const std::string completed = toUtf8(out.outcome.data);
         if (!read.readable)
@@ -180,7 +185,7 @@ int runSingle(const Invocation& run) {
     }
     for (const QString& note : drawing.notes) say(note);
     const QString data = QString::fromStdU32String(drawing.outcome.data);
-    FileRequest request{run.formats, kExportStem, reference()};
+    FileRequest request{run.formats, kExportStem, reference(), run.module};
     if (run.name) {
         request.stem = run.name->stem(1, given, data);
         if (request.stem.isEmpty()) {
@@ -479,7 +484,7 @@ int runBatch(const Invocation& run) {
                     job.message = QStringLiteral("aus --name und den Daten entsteht kein sicherer Dateiname");
                 } else {
                     status = LineStatus::Failed;
-                    files = makeFiles(*drawing.outcome.symbol, {run.formats, stem, metafile},
+                    files = makeFiles(*drawing.outcome.symbol, {run.formats, stem, metafile, run.module},
                                       drawing.picture.isNull() ? nullptr : &drawing.picture);
                 }
             }

@@ -49,4 +49,9 @@ void printSymbol(QPaintDevice& device, const Symbol& moduleSymbol, int textDpi, 
 // beyond the hundredths.
 QString millimetresText(int micrometres);
 
+// The size on paper of a symbol drawn with one pixel per module, each pixel
+// the printed module width: "37,3 × 25,9 mm bei 0,339 mm Modulbreite",
+// tenths of a millimetre, rounded to the nearest.
+QString physicalSizeText(const Symbol& moduleSymbol, const PrintModule& module);
+
 }  // namespace tarvel
