@@ -16,6 +16,9 @@ namespace tarvel {
 // Module widths offered for printing, in micrometres.
 inline constexpr int kMinModuleMicrometres = 50;
 inline constexpr int kMaxModuleMicrometres = 5000;
+// The module width offered until the user chooses another: a common size
+// for labels scanned by hand.
+inline constexpr int kDefaultModuleMicrometres = 330;
 // More dots per module than any printer needs; keeps the page size in ints.
 inline constexpr int kMaxDotsPerModule = 256;
 
