@@ -56,9 +56,6 @@ constexpr int kMaxSteppedQuietZone = 99;
 constexpr int kTallBars = 170;
 constexpr int kTallBarsExtraHeight = 250;
 
-// The module width offered for printing until the user chooses another:
-// a common size for labels scanned by hand.
-constexpr int kDefaultModuleMicrometres = 330;
 constexpr const char* kModuleWidthKey = "drucken/modulbreiteMikrometer";
 
 // What the status line names of a drawing's changes to the data.
@@ -295,11 +292,27 @@ void MainWindow::saveAs() {
     for (QChar& c : baseName)
         if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_')) c = QLatin1Char('_');
     if (baseName.isEmpty()) baseName = QStringLiteral("Barcode");
-    const std::optional<SaveChoice> choice = askSaveAs(this, baseName);
+    // At a module width on paper the file is drawn anew at one pixel per
+    // module, as printing draws it, whatever factor the screen shows.
+    DrawRequest moduleRequest = shown_->request;
+    moduleRequest.factor = 1;
+    const DrawOutcome moduleOutcome = tarvel::draw(moduleRequest);
+    const std::optional<SaveChoice> choice = askSaveAs(this, baseName, moduleOutcome.symbol);
     if (!choice) return;
-    tarvel::saveAs(choice->path, choice->format,
-                   PictureOnShow{pictureView->picture(), shown_->symbol, shown_->dpi, metafileReference(screen())});
-    statusLine->showSaved(QStringLiteral("Gespeichert: %1").arg(QDir::toNativeSeparators(choice->path)));
+    if (!choice->module) {
+        tarvel::saveAs(choice->path, choice->format,
+                       PictureOnShow{pictureView->picture(), shown_->symbol, shown_->dpi, metafileReference(screen())});
+        statusLine->showSaved(QStringLiteral("Gespeichert: %1").arg(QDir::toNativeSeparators(choice->path)));
+        return;
+    }
+    if (moduleOutcome.refusal) {
+        showRefusal(this, *moduleOutcome.refusal);
+        return;
+    }
+    tarvel::saveAs(choice->path, choice->format, SizedDrawing{*moduleOutcome.symbol, shown_->dpi, *choice->module});
+    statusLine->showSaved(QStringLiteral("Gespeichert: %1 (%2)")
+                              .arg(QDir::toNativeSeparators(choice->path),
+                                   physicalSizeText(*moduleOutcome.symbol, *choice->module)));
 }
 
 QPrinter& MainWindow::printer() {
@@ -332,8 +345,10 @@ void MainWindow::print() {
                                   settings.value(QLatin1String(kModuleWidthKey), kDefaultModuleMicrometres).toInt(),
                                   this);
     widthDialog.setFont(font());
-    if (outcome.symbol)
+    if (outcome.symbol) {
+        widthDialog.setModuleSymbol(*outcome.symbol);
         widthDialog.setPrintCheck([&](const PrintModule& m) { return pageMisfit(target, *outcome.symbol, m); });
+    }
     if (widthDialog.exec() != QDialog::Accepted) return;
     const PrintModule module = widthDialog.module();
     settings.setValue(QLatin1String(kModuleWidthKey), module.requestedMicrometres);

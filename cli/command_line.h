@@ -37,6 +37,9 @@ struct Invocation {
     bool complete = false;
     // Read every symbol back, as drawn, before it is written.
     bool verify = false;
+    // --module-width and --dpi: the files at that module width on paper;
+    // the request's factor is then 1.
+    std::optional<PrintModule> module;
 };
 
 // What the command line asks for: a run, or a text to print and an exit

@@ -146,14 +146,22 @@ LineDrawing drawLine(const Invocation& run, const QString& data) {
         }
         out.notes << fromUtf8(change.description);
     }
+    // At a module width on paper the standard's absolute figures apply too.
+    const std::optional<int> printedModule =
+        run.module ? std::optional<int>(run.module->printedMicrometres) : std::nullopt;
     if (run.verify) {
         // The picture the raster files hold, read exactly as drawn.
-        out.picture = paintSymbol(*out.outcome.symbol, kDpi);
-        const ScanCheck check = checkScan(out.picture, request, out.outcome);
+        try {
+            out.picture = paintForFiles(*out.outcome.symbol, {{}, {}, {}, run.module});
+        } catch (const InputRejected& e) {
+            out.refusal = fromUtf8(e.what());
+            return out;
+        }
+        const ScanCheck check = checkScan(out.picture, request, out.outcome, printedModule);
         out.shortfalls = check.shortfalls;
         if (!check.readsAsExpected()) out.refusal = check.verdict() + QStringLiteral("; nichts geschrieben");
     } else {
-        out.shortfalls = shortfalls(request, *out.outcome.symbol);
+        out.shortfalls = shortfalls(request, *out.outcome.symbol, printedModule);
     }
     return out;
 }
@@ -182,7 +190,7 @@ int runSingle(const Invocation& run) {
     for (const Shortfall& shortfall : drawing.shortfalls)
         say(QStringLiteral("Warnung: ") + QString::fromStdString(shortfall.message));
     const QString data = QString::fromStdU32String(drawing.outcome.data);
-    FileRequest request{run.formats, kExportStem, reference()};
+    FileRequest request{run.formats, kExportStem, reference(), run.module};
     if (run.name) {
         request.stem = run.name->stem(1, given, data);
         if (request.stem.isEmpty()) {
@@ -483,7 +491,7 @@ int runBatch(const Invocation& run) {
                     job.message = QStringLiteral("aus --name und den Daten entsteht kein sicherer Dateiname");
                 } else {
                     status = LineStatus::Failed;
-                    files = makeFiles(*drawing.outcome.symbol, {run.formats, stem, metafile},
+                    files = makeFiles(*drawing.outcome.symbol, {run.formats, stem, metafile, run.module},
                                       drawing.picture.isNull() ? nullptr : &drawing.picture);
                 }
             }
