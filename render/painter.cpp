@@ -44,28 +44,42 @@ namespace {
 constexpr QRgb kWhite = 0xFFFFFFFFu;
 constexpr QRgb kBlack = 0xFF000000u;
 
-QRgb* rowOf(QImage& image, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); }
-
-// Fills the whole rows first..last-1 by doubling copies of row `first`:
-// a handful of memcpy calls however tall the band.
-void copyRowDown(QImage& image, int first, int last) {
-    const qsizetype stride = image.bytesPerLine();
-    uchar* const top = image.scanLine(first);
-    int done = 1;
-    while (first + done < last) {
-        const int n = std::min(done, last - first - done);
-        std::memcpy(top + done * stride, top, static_cast<std::size_t>(n) * stride);
-        done += n;
+// The picture's memory, looked up once per picture rather than per row
+// (QImage::scanLine checks for sharing on every call).
+struct Pixels {
+    explicit Pixels(QImage& image)
+        : bits(image.bits()), stride(image.bytesPerLine()), width(image.width()), height(image.height()) {}
+    QRgb* row(int y) const { return reinterpret_cast<QRgb*>(bits + y * stride); }
+    void fill(int x, int y, int w, int h, QRgb colour) const {
+        const int x1 = std::max(x, 0), x2 = std::min(x + w, width);
+        const int y1 = std::max(y, 0), y2 = std::min(y + h, height);
+        if (x1 >= x2) return;
+        for (int r = y1; r < y2; ++r) std::fill(row(r) + x1, row(r) + x2, colour);
     }
-}
+    // Fills the whole rows first..last-1 by doubling copies of row `first`:
+    // a handful of memcpy calls however tall the band.
+    void copyRowDown(int first, int last) const {
+        uchar* const top = bits + first * stride;
+        int done = 1;
+        while (first + done < last) {
+            const int n = std::min(done, last - first - done);
+            std::memcpy(top + done * stride, top, static_cast<std::size_t>(n) * stride);
+            done += n;
+        }
+    }
+    uchar* bits;
+    qsizetype stride;
+    int width, height;
+};
 
 // Bars are rectangles of whole pixels from row 0 down, so every row of the
 // picture is one of a few rows: one per distinct bar bottom. Each such row
 // is built once and copied down; the white rows below the bars are filled
 // once. Every pixel is written exactly once.
-void paintBarsAndBackground(QImage& image, const std::vector<Bar>& bars) {
-    const int width = image.width(), height = image.height();
+void paintBarsAndBackground(const Pixels& pixels, const std::vector<Bar>& bars) {
+    const int width = pixels.width, height = pixels.height;
     std::vector<int> bottoms;
+    bottoms.reserve(bars.size());
     for (const Bar& bar : bars) {
         if (bar.x2 > bar.x1 && bar.bottom > 0 && bar.x2 > 0 && bar.x1 < width)
             bottoms.push_back(std::min(bar.bottom, height));
@@ -75,19 +89,19 @@ void paintBarsAndBackground(QImage& image, const std::vector<Bar>& bars) {
 
     int top = 0;
     for (int bottom : bottoms) {
-        QRgb* row = rowOf(image, top);
+        QRgb* row = pixels.row(top);
         std::fill_n(row, width, kWhite);
         for (const Bar& bar : bars) {
             if (bar.x2 <= bar.x1 || bar.bottom <= top) continue;
             const int x1 = std::max(bar.x1, 0), x2 = std::min(bar.x2, width);
             if (x1 < x2) std::fill(row + x1, row + x2, kBlack);
         }
-        copyRowDown(image, top, bottom);
+        pixels.copyRowDown(top, bottom);
         top = bottom;
     }
     if (top < height) {
-        std::fill_n(rowOf(image, top), width, kWhite);
-        copyRowDown(image, top, height);
+        std::fill_n(pixels.row(top), width, kWhite);
+        pixels.copyRowDown(top, height);
     }
 }
 
@@ -229,7 +243,7 @@ public:
     // Paints the text's white cell and its glyphs with their top-left at
     // (x, y), clipped to the picture. Returns false when the text needs
     // Qt's general text drawing.
-    bool paint(QImage& image, int pixelSize, int x, int y, const Text& text) {
+    bool paint(const Pixels& pixels, int pixelSize, int x, int y, const Text& text) {
         FontAtSize& f = fontAt(pixelSize);
         if (!composeFromPairs(f, text, composed_)) {
             const LaidOutText* laid = layOut(f, pixelSize, text);
@@ -237,7 +251,6 @@ public:
             composed_.cellWidth = laid->cellWidth;
             composed_.glyphs.assign(laid->glyphs.begin(), laid->glyphs.end());
         }
-        Pixels pixels(image);
         pixels.fill(x, y, composed_.cellWidth, f.ascent + f.descent, kWhite);
         const int baseline = y + f.ascent;
         for (const auto& [ink, offset] : composed_.glyphs)
@@ -271,22 +284,6 @@ private:
         int pixelSize;
         Text text;
         std::unique_ptr<LaidOutText> laid;  // null: not for the glyph cache
-    };
-
-    // The picture's memory, looked up once per picture rather than per row.
-    struct Pixels {
-        explicit Pixels(QImage& image)
-            : bits(image.bits()), stride(image.bytesPerLine()), width(image.width()), height(image.height()) {}
-        QRgb* row(int y) const { return reinterpret_cast<QRgb*>(bits + y * stride); }
-        void fill(int x, int y, int w, int h, QRgb colour) const {
-            const int x1 = std::max(x, 0), x2 = std::min(x + w, width);
-            const int y1 = std::max(y, 0), y2 = std::min(y + h, height);
-            if (x1 >= x2) return;
-            for (int r = y1; r < y2; ++r) std::fill(row(r) + x1, row(r) + x2, colour);
-        }
-        uchar* bits;
-        qsizetype stride;
-        int width, height;
     };
 
     // Qt's layout shapes a text of the font's plain Latin glyphs glyph by
@@ -428,7 +425,8 @@ void drawTextWithQt(QImage& image, const QFont& font, int x, int y, const QStrin
 QImage paintSymbol(const Symbol& symbol, int dpi) {
     QImage image(symbol.width, symbol.height, QImage::Format_RGB32);
     if (image.isNull()) throw std::bad_alloc();
-    paintBarsAndBackground(image, symbol.bars);
+    const Pixels pixels(image);
+    paintBarsAndBackground(pixels, symbol.bars);
     for (const TextItem& item : symbol.texts) {
         if (item.pointSize <= 0 || item.text.empty()) continue;
         // Less than half a pixel at this resolution: no text, rather than
@@ -436,7 +434,7 @@ QImage paintSymbol(const Symbol& symbol, int dpi) {
         const int pixelSize = pointsToPixels(item.pointSize, dpi);
         if (pixelSize <= 0) continue;
         TextPainter& painter = textPainter();
-        if (!painter.paint(image, pixelSize, item.x, item.y, item.text))
+        if (!painter.paint(pixels, pixelSize, item.x, item.y, item.text))
             drawTextWithQt(image, painter.fontAt(pixelSize).font, item.x, item.y,
                            QString::fromUcs4(item.text.data(), static_cast<qsizetype>(item.text.size())));
     }
