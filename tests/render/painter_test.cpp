@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <cstdint>
 #include <functional>
 #include <set>
 
@@ -152,6 +153,25 @@ TEST(Painter, EveryLatin1CharacterAndPairEqualsQtsDrawText) {
             expectSameAsQPainter(textOnBars(text, pointSize, 1000, 40),
                                  "pairs from " + std::to_string(at) + " at " + std::to_string(pointSize));
         }
+    }
+}
+
+// Texts of random Latin-1 characters and lengths (a fixed sequence): what
+// Qt's layout does beyond two neighbours would show here.
+TEST(Painter, RandomLatin1TextsEqualQtsDrawText) {
+    Text alphabet;
+    for (char32_t c = 0x20; c <= 0xFF; ++c)
+        if (c < 0x7F || c >= 0xA0) alphabet += c;
+    std::uint32_t seed = 20261216;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int i = 0; i < 1500; ++i) {
+        Text text;
+        for (std::uint32_t n = 1 + next(30); n > 0; --n) text += alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
+        const int pointSize = i % 3 == 0 ? 12 : 8;
+        expectSameAsQPainter(textOnBars(text, pointSize, 400, 30), utf8(text) + " at " + std::to_string(pointSize));
     }
 }
 
