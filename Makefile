@@ -1,4 +1,5 @@
-# make run      - install what is missing for building and running, build, start Tarvel
+# make run      - install what is missing for building and running, build the
+#                window alone, start it
 # make test     - install everything that is missing, build, run every test
 # make bench    - Release build in build-release, every benchmark, one summary
 # make install [PREFIX=/usr/local] [DESTDIR=...] - Release build (build-install), installed stripped
@@ -43,7 +44,7 @@ build: deps
 
 run: deps-run
 	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DTARVEL_TESTS=OFF
-	cmake --build $(BUILD_DIR) --target tarvel tarvel-cli
+	cmake --build $(BUILD_DIR) --target tarvel
 	mkdir -p "$(RUN_DIR)" && cd "$(RUN_DIR)" && "$(CURDIR)/$(BUILD_DIR)/tarvel"
 
 test: build

@@ -75,11 +75,13 @@ void zintRaster(int type, const std::string& data) {
     ZBarcode_Delete(z);
 }
 
+// The same text drawn again (a changed setting): the painter has it laid
+// out already.
 void redrawWithText(benchmark::State& state, const SymbologyCase& c) {
     const tarvel::DrawRequest request = defaultRequest(c.symbology, true);
     const std::string data = dataFor(c.symbology);
     measurePair(state,
-                {std::string("Neuzeichnen mit Text, ") + c.name, ReferenceKind::Peer, 1.0,
+                {std::string("Neuzeichnen mit gleichem Text, ") + c.name, ReferenceKind::Peer, 0.5,
                  c.symbology == tarvel::Symbology::Code39
                      ? "libzint prints its text only from two pixels a module on, so its picture is "
                        "about twice as wide; bars 50 px tall in both"
@@ -88,20 +90,69 @@ void redrawWithText(benchmark::State& state, const SymbologyCase& c) {
                 {"libzint encode + raster with text", [&] { zintRaster(c.zintType, data); }, {}});
 }
 
-// A redraw whose text was never drawn before: Qt lays it out and the
-// glyphs are looked up (typing into the data field).
-void redrawNewText(benchmark::State& state) {
-    tarvel::DrawRequest request = defaultRequest(tarvel::Symbology::Code39, true);
-    unsigned counter = 0;
-    std::string data;
-    measurePair(state, {"Neuzeichnen mit neuem Text, Code 39", ReferenceKind::Peer, 0, ""},
+// What a user meets: every keystroke and every batch line brings a text
+// the painter has not drawn before. Each symbology rotates through this
+// many data texts, far more than the painter keeps laid out, and libzint
+// draws the same texts in the same order.
+constexpr int kRotatingTexts = 1000;
+
+// Data texts of the symbology's own character set and usual length, the
+// same on every run (a fixed pseudo-random sequence).
+std::vector<std::string> rotatingData(tarvel::Symbology s) {
+    const char* alphabet = "0123456789";
+    std::size_t length = 12;
+    switch (s) {
+    case tarvel::Symbology::Code39:
+        alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+        length = 10;
+        break;
+    case tarvel::Symbology::EAN8:
+        length = 7;
+        break;
+    case tarvel::Symbology::Code128B:
+        alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz -./:AVToWaYe";
+        length = 12;
+        break;
+    default:
+        break;
+    }
+    const std::size_t n = std::strlen(alphabet);
+    std::uint32_t seed = 0x7A12u + static_cast<std::uint32_t>(s);
+    std::vector<std::string> texts;
+    while (texts.size() < kRotatingTexts) {
+        std::string t;
+        for (std::size_t i = 0; i < length; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            t += alphabet[(seed >> 16) % n];
+        }
+        // Code 39 ignores blanks at either end; keep the texts apart.
+        if (s == tarvel::Symbology::Code39 && (t.front() == ' ' || t.back() == ' ')) continue;
+        texts.push_back(std::move(t));
+    }
+    return texts;
+}
+
+void redrawNewText(benchmark::State& state, const SymbologyCase& c) {
+    tarvel::DrawRequest request = defaultRequest(c.symbology, true);
+    const std::vector<std::string> texts = rotatingData(c.symbology);
+    for (const std::string& t : texts) {
+        request.data = tarvel::Text(t.begin(), t.end());
+        symbolOf(request);  // every text must draw, or the figure measures a refusal
+    }
+    std::size_t next = 0;
+    const std::string* data = &texts.front();
+    measurePair(state,
+                {std::string("Neuzeichnen mit neuem Text, ") + c.name, ReferenceKind::Peer, 0.6,
+                 c.symbology == tarvel::Symbology::Code39
+                     ? "a new data text each time, 1000 in turn, the same in both"
+                     : ""},
                 {"draw + paintSymbol, text not seen before",
                  [&] { benchmark::DoNotOptimize(redraw(request, kDpi)); },
                  [&] {
-                     data = "4006381" + std::to_string(10000 + counter++ % 90000);
-                     request.data = tarvel::Text(data.begin(), data.end());
+                     data = &texts[next++ % texts.size()];
+                     request.data = tarvel::Text(data->begin(), data->end());
                  }},
-                {"libzint encode + raster with text", [&] { zintRaster(BARCODE_CODE39, data); }, {}});
+                {"libzint encode + raster with text", [&] { zintRaster(c.zintType, *data); }, {}});
 }
 
 void redrawWithoutText(benchmark::State& state, const SymbologyCase& c) {
@@ -138,9 +189,11 @@ void plainLoopPicture(const tarvel::Symbol& symbol) {
 
 void registerRedrawBenchmarks() {
     for (const SymbologyCase& c : kCases)
+        benchmark::RegisterBenchmark((std::string("redraw_new_text/") + c.name).c_str(),
+                                     [&c](benchmark::State& s) { redrawNewText(s, c); });
+    for (const SymbologyCase& c : kCases)
         benchmark::RegisterBenchmark((std::string("redraw_text/") + c.name).c_str(),
                                      [&c](benchmark::State& s) { redrawWithText(s, c); });
-    benchmark::RegisterBenchmark("redraw_text/new text", redrawNewText);
     for (const SymbologyCase& c : kCases)
         benchmark::RegisterBenchmark((std::string("redraw_no_text/") + c.name).c_str(),
                                      [&c](benchmark::State& s) { redrawWithoutText(s, c); });

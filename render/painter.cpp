@@ -11,8 +11,11 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -41,28 +44,42 @@ namespace {
 constexpr QRgb kWhite = 0xFFFFFFFFu;
 constexpr QRgb kBlack = 0xFF000000u;
 
-QRgb* rowOf(QImage& image, int y) { return reinterpret_cast<QRgb*>(image.scanLine(y)); }
-
-// Fills the whole rows first..last-1 by doubling copies of row `first`:
-// a handful of memcpy calls however tall the band.
-void copyRowDown(QImage& image, int first, int last) {
-    const qsizetype stride = image.bytesPerLine();
-    uchar* const top = image.scanLine(first);
-    int done = 1;
-    while (first + done < last) {
-        const int n = std::min(done, last - first - done);
-        std::memcpy(top + done * stride, top, static_cast<std::size_t>(n) * stride);
-        done += n;
+// The picture's memory, looked up once per picture rather than per row
+// (QImage::scanLine checks for sharing on every call).
+struct Pixels {
+    explicit Pixels(QImage& image)
+        : bits(image.bits()), stride(image.bytesPerLine()), width(image.width()), height(image.height()) {}
+    QRgb* row(int y) const { return reinterpret_cast<QRgb*>(bits + y * stride); }
+    void fill(int x, int y, int w, int h, QRgb colour) const {
+        const int x1 = std::max(x, 0), x2 = std::min(x + w, width);
+        const int y1 = std::max(y, 0), y2 = std::min(y + h, height);
+        if (x1 >= x2) return;
+        for (int r = y1; r < y2; ++r) std::fill(row(r) + x1, row(r) + x2, colour);
     }
-}
+    // Fills the whole rows first..last-1 by doubling copies of row `first`:
+    // a handful of memcpy calls however tall the band.
+    void copyRowDown(int first, int last) const {
+        uchar* const top = bits + first * stride;
+        int done = 1;
+        while (first + done < last) {
+            const int n = std::min(done, last - first - done);
+            std::memcpy(top + done * stride, top, static_cast<std::size_t>(n) * stride);
+            done += n;
+        }
+    }
+    uchar* bits;
+    qsizetype stride;
+    int width, height;
+};
 
 // Bars are rectangles of whole pixels from row 0 down, so every row of the
 // picture is one of a few rows: one per distinct bar bottom. Each such row
 // is built once and copied down; the white rows below the bars are filled
 // once. Every pixel is written exactly once.
-void paintBarsAndBackground(QImage& image, const std::vector<Bar>& bars) {
-    const int width = image.width(), height = image.height();
+void paintBarsAndBackground(const Pixels& pixels, const std::vector<Bar>& bars) {
+    const int width = pixels.width, height = pixels.height;
     std::vector<int> bottoms;
+    bottoms.reserve(bars.size());
     for (const Bar& bar : bars) {
         if (bar.x2 > bar.x1 && bar.bottom > 0 && bar.x2 > 0 && bar.x1 < width)
             bottoms.push_back(std::min(bar.bottom, height));
@@ -72,19 +89,19 @@ void paintBarsAndBackground(QImage& image, const std::vector<Bar>& bars) {
 
     int top = 0;
     for (int bottom : bottoms) {
-        QRgb* row = rowOf(image, top);
+        QRgb* row = pixels.row(top);
         std::fill_n(row, width, kWhite);
         for (const Bar& bar : bars) {
             if (bar.x2 <= bar.x1 || bar.bottom <= top) continue;
             const int x1 = std::max(bar.x1, 0), x2 = std::min(bar.x2, width);
             if (x1 < x2) std::fill(row + x1, row + x2, kBlack);
         }
-        copyRowDown(image, top, bottom);
+        pixels.copyRowDown(top, bottom);
         top = bottom;
     }
     if (top < height) {
-        std::fill_n(rowOf(image, top), width, kWhite);
-        copyRowDown(image, top, height);
+        std::fill_n(pixels.row(top), width, kWhite);
+        pixels.copyRowDown(top, height);
     }
 }
 
@@ -104,12 +121,31 @@ struct LaidOutText {
     std::vector<std::pair<const GlyphInk*, QPoint>> glyphs;
 };
 
+// What Qt's layout does with one printable Latin-1 character of the text
+// font, learnt from Qt once: the glyph it shows and the glyph's advance
+// when it ends the text.
+struct CharGlyph {
+    enum class State : unsigned char { Unknown, Simple, General };
+    State state = State::Unknown;
+    const GlyphInk* ink = nullptr;
+    int advance = 0;
+};
+
 struct FontAtSize {
     QFont font;
     QString family;  // the face the font resolved to
     int ascent = 0, descent = 0;
     std::unordered_map<quint32, std::unique_ptr<GlyphInk>> glyphs;
+    std::array<CharGlyph, 256> chars;
+    // The advance of a character's glyph when another one follows: its own
+    // advance with the pair's kerning, as Qt's layout rounds it. Indexed by
+    // the two Latin-1 codes; kUnknownPair until asked, kGeneralPair where Qt
+    // does more than place two glyphs side by side (a ligature, another face).
+    std::vector<std::int16_t> pairAdvances;
 };
+
+constexpr std::int16_t kUnknownPair = std::numeric_limits<std::int16_t>::min();
+constexpr std::int16_t kGeneralPair = kUnknownPair + 1;
 
 // Renders one glyph with Qt's own glyph drawing onto a white scratch
 // picture and records which pixels turned black.
@@ -152,31 +188,73 @@ std::unique_ptr<GlyphInk> renderGlyph(const QRawFont& rawFont, quint32 index) {
     return ink;
 }
 
-// Texts whose layout the glyph cache reproduces: printable Latin-1, which
-// Qt lays out left to right as one run of the requested face.
+// Characters whose layout the glyph cache can reproduce: printable
+// Latin-1, which Qt lays out left to right in the requested face. The soft
+// hyphen is left to Qt: whether it shows depends on where the line ends.
+bool printableLatin1(char32_t u) { return u >= 0x20 && u <= 0xFF && (u < 0x7F || u >= 0xA0) && u != 0xAD; }
+
 bool simpleText(const QString& text) {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u > 0xFF) return false;
-    }
+    for (QChar c : text)
+        if (!printableLatin1(c.unicode())) return false;
     return true;
 }
 
 bool wholePixel(qreal v) { return v == std::floor(v); }
+
+// A text as Qt's layout places it: its line's advance, its glyphs and their
+// positions relative to the pen on the baseline. Empty when Qt's layout of
+// it is not one run of whole-pixel glyphs in the requested face.
+struct QtLayout {
+    bool valid = false;
+    qreal advance = 0;
+    QRawFont rawFont;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+};
+
+QtLayout layOutWithQt(const FontAtSize& f, const QString& text) {
+    QtLayout result;
+    QTextLayout layout(text, f.font);
+    layout.setCacheEnabled(false);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return result;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() > 1) return result;
+    result.advance = line.horizontalAdvance();
+    const qreal baseline = line.ascent();
+    if (!runs.isEmpty()) {
+        result.rawFont = runs.front().rawFont();
+        if (result.rawFont.familyName() != f.family) return result;
+        result.indexes = runs.front().glyphIndexes();
+        result.positions = runs.front().positions();
+        for (QPointF& pos : result.positions) {
+            pos.ry() -= baseline;
+            if (!wholePixel(pos.x()) || !wholePixel(pos.y())) return result;
+        }
+    }
+    result.valid = true;
+    return result;
+}
 
 class TextPainter {
 public:
     // Paints the text's white cell and its glyphs with their top-left at
     // (x, y), clipped to the picture. Returns false when the text needs
     // Qt's general text drawing.
-    bool paint(QImage& image, int pixelSize, int x, int y, const QString& text) {
+    bool paint(const Pixels& pixels, int pixelSize, int x, int y, const Text& text) {
         FontAtSize& f = fontAt(pixelSize);
-        const LaidOutText* laid = layOut(f, pixelSize, text);
-        if (!laid) return false;
-        fillCell(image, x, y, laid->cellWidth, f.ascent + f.descent);
+        if (!composeFromPairs(f, text, composed_)) {
+            const LaidOutText* laid = layOut(f, pixelSize, text);
+            if (!laid) return false;
+            composed_.cellWidth = laid->cellWidth;
+            composed_.glyphs.assign(laid->glyphs.begin(), laid->glyphs.end());
+        }
+        pixels.fill(x, y, composed_.cellWidth, f.ascent + f.descent, kWhite);
         const int baseline = y + f.ascent;
-        for (const auto& [ink, offset] : laid->glyphs)
-            stamp(image, *ink, x + offset.x(), baseline + offset.y());
+        for (const auto& [ink, offset] : composed_.glyphs)
+            stamp(pixels, *ink, x + offset.x(), baseline + offset.y());
         return true;
     }
 
@@ -204,13 +282,83 @@ private:
 
     struct CachedText {
         int pixelSize;
-        QString text;
+        Text text;
         std::unique_ptr<LaidOutText> laid;  // null: not for the glyph cache
     };
 
+    // Qt's layout shapes a text of the font's plain Latin glyphs glyph by
+    // glyph: each advance is the glyph's own plus the kerning with the next
+    // one, rounded on its own. So a text is placed by the advances of its
+    // pairs, each learnt from Qt's layout of the two characters once.
+    // Returns false when a character or pair is one Qt lays out otherwise.
+    bool composeFromPairs(FontAtSize& f, const Text& text, LaidOutText& out) {
+        out.glyphs.clear();
+        out.cellWidth = 0;
+        int pen = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char32_t c = text[i];
+            if (!printableLatin1(c)) return false;
+            const CharGlyph& glyph = charGlyph(f, c);
+            if (glyph.state != CharGlyph::State::Simple) return false;
+            out.glyphs.emplace_back(glyph.ink, QPoint(pen, 0));
+            if (i + 1 == text.size()) {
+                pen += glyph.advance;
+                break;
+            }
+            const char32_t next = text[i + 1];
+            if (!printableLatin1(next)) return false;
+            const int advance = pairAdvance(f, c, next);
+            if (advance == kGeneralPair) return false;
+            pen += advance;
+        }
+        out.cellWidth = pen;
+        return true;
+    }
+
+    const CharGlyph& charGlyph(FontAtSize& f, char32_t c) {
+        CharGlyph& glyph = f.chars[c];
+        if (glyph.state != CharGlyph::State::Unknown) return glyph;
+        glyph.state = CharGlyph::State::General;
+        const QtLayout laid = layOutWithQt(f, QString(QChar(static_cast<char16_t>(c))));
+        if (!laid.valid || laid.indexes.size() != 1 || laid.positions.front() != QPointF(0, 0) ||
+            !wholePixel(laid.advance))
+            return glyph;
+        auto& ink = f.glyphs[laid.indexes.front()];
+        if (!ink) ink = renderGlyph(laid.rawFont, laid.indexes.front());
+        glyph.ink = ink.get();
+        glyph.advance = static_cast<int>(laid.advance);
+        glyph.state = CharGlyph::State::Simple;
+        return glyph;
+    }
+
+    int pairAdvance(FontAtSize& f, char32_t first, char32_t second) {
+        if (f.pairAdvances.empty()) f.pairAdvances.assign(256 * 256, kUnknownPair);
+        std::int16_t& advance = f.pairAdvances[first * 256 + second];
+        if (advance != kUnknownPair) return advance;
+        advance = kGeneralPair;
+        const CharGlyph& a = charGlyph(f, first);
+        const CharGlyph& b = charGlyph(f, second);
+        if (a.state != CharGlyph::State::Simple || b.state != CharGlyph::State::Simple) return advance;
+        const char16_t pair[2] = {static_cast<char16_t>(first), static_cast<char16_t>(second)};
+        const QtLayout laid = layOutWithQt(f, QString(reinterpret_cast<const QChar*>(pair), 2));
+        if (!laid.valid || laid.indexes.size() != 2) return advance;
+        // The same two glyphs, side by side on the baseline, and the pair as
+        // wide as the first's advance before the second's own.
+        const auto inkOf = [&](qsizetype i) {
+            auto it = f.glyphs.find(laid.indexes[i]);
+            return it == f.glyphs.end() ? nullptr : it->second.get();
+        };
+        const QPointF second2 = laid.positions[1];
+        if (inkOf(0) != a.ink || inkOf(1) != b.ink || laid.positions[0] != QPointF(0, 0) || second2.y() != 0 ||
+            laid.advance != second2.x() + b.advance || std::abs(second2.x()) > 10000)
+            return advance;
+        advance = static_cast<std::int16_t>(second2.x());
+        return advance;
+    }
+
     // Recently drawn texts first: a redraw after a changed setting finds
     // its text at once.
-    const LaidOutText* layOut(FontAtSize& f, int pixelSize, const QString& text) {
+    const LaidOutText* layOut(FontAtSize& f, int pixelSize, const Text& text) {
         for (auto it = texts_.begin(); it != texts_.end(); ++it) {
             if (it->pixelSize == pixelSize && it->text == text) {
                 if (it != texts_.begin()) texts_.splice(texts_.begin(), texts_, it);
@@ -218,60 +366,36 @@ private:
             }
         }
         if (texts_.size() >= kMaxTexts) texts_.pop_back();
-        texts_.push_front({pixelSize, text, simpleText(text) ? layOutOnce(f, text) : nullptr});
+        const QString qtext = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+        texts_.push_front({pixelSize, text, simpleText(qtext) ? layOutOnce(f, qtext) : nullptr});
         return texts_.front().laid.get();
     }
 
     static std::unique_ptr<LaidOutText> layOutOnce(FontAtSize& f, const QString& text) {
-        QTextLayout layout(text, f.font);
-        layout.setCacheEnabled(false);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        if (!line.isValid()) return nullptr;
-
-        auto laid = std::make_unique<LaidOutText>();
-        const qreal advance = line.horizontalAdvance();
-        laid->cellWidth = static_cast<int>(std::lround(advance));
-        const qreal baseline = line.ascent();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        if (runs.size() > 1) return nullptr;
-        for (const QGlyphRun& run : runs) {
-            const QRawFont rawFont = run.rawFont();
-            if (rawFont.familyName() != f.family) return nullptr;
-            const QList<quint32> indexes = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype i = 0; i < indexes.size(); ++i) {
-                const QPointF pos = positions[i];
-                if (!wholePixel(pos.x()) || !wholePixel(pos.y() - baseline)) return nullptr;
-                auto& ink = f.glyphs[indexes[i]];
-                if (!ink) ink = renderGlyph(rawFont, indexes[i]);
-                laid->glyphs.emplace_back(ink.get(), QPoint(static_cast<int>(pos.x()),
-                                                            static_cast<int>(pos.y() - baseline)));
-            }
+        const QtLayout laid = layOutWithQt(f, text);
+        if (!laid.valid) return nullptr;
+        auto out = std::make_unique<LaidOutText>();
+        out->cellWidth = static_cast<int>(std::lround(laid.advance));
+        for (qsizetype i = 0; i < laid.indexes.size(); ++i) {
+            auto& ink = f.glyphs[laid.indexes[i]];
+            if (!ink) ink = renderGlyph(laid.rawFont, laid.indexes[i]);
+            out->glyphs.emplace_back(ink.get(), laid.positions[i].toPoint());
         }
-        return laid;
+        return out;
     }
 
-    static void fillCell(QImage& image, int x, int y, int w, int h) {
-        const int x1 = std::max(x, 0), x2 = std::min(x + w, image.width());
-        const int y1 = std::max(y, 0), y2 = std::min(y + h, image.height());
-        for (int row = y1; row < y2 && x1 < x2; ++row)
-            std::fill(rowOf(image, row) + x1, rowOf(image, row) + x2, kWhite);
-    }
-
-    static void stamp(QImage& image, const GlyphInk& ink, int x, int y) {
-        const int width = image.width(), height = image.height();
+    static void stamp(const Pixels& pixels, const GlyphInk& ink, int x, int y) {
         for (const GlyphInk::Run& run : ink.runs) {
             const int row = y + run.dy;
-            if (row < 0 || row >= height) continue;
-            const int x1 = std::max(x + run.dx, 0), x2 = std::min(x + run.dx + run.length, width);
-            if (x1 < x2) std::fill(rowOf(image, row) + x1, rowOf(image, row) + x2, kBlack);
+            if (row < 0 || row >= pixels.height) continue;
+            const int x1 = std::max(x + run.dx, 0), x2 = std::min(x + run.dx + run.length, pixels.width);
+            if (x1 < x2) std::fill(pixels.row(row) + x1, pixels.row(row) + x2, kBlack);
         }
     }
 
     std::unordered_map<int, std::unique_ptr<FontAtSize>> fonts_;
     std::list<CachedText> texts_;
+    LaidOutText composed_;  // the text being painted, kept for its memory
 };
 
 // Each thread that paints keeps its own fonts and glyphs. The fonts hold
@@ -301,17 +425,18 @@ void drawTextWithQt(QImage& image, const QFont& font, int x, int y, const QStrin
 QImage paintSymbol(const Symbol& symbol, int dpi) {
     QImage image(symbol.width, symbol.height, QImage::Format_RGB32);
     if (image.isNull()) throw std::bad_alloc();
-    paintBarsAndBackground(image, symbol.bars);
+    const Pixels pixels(image);
+    paintBarsAndBackground(pixels, symbol.bars);
     for (const TextItem& item : symbol.texts) {
         if (item.pointSize <= 0 || item.text.empty()) continue;
         // Less than half a pixel at this resolution: no text, rather than
         // Qt's default size, which a font of 0 pixels would get.
         const int pixelSize = pointsToPixels(item.pointSize, dpi);
         if (pixelSize <= 0) continue;
-        const QString text = QString::fromUcs4(item.text.data(), static_cast<qsizetype>(item.text.size()));
         TextPainter& painter = textPainter();
-        if (!painter.paint(image, pixelSize, item.x, item.y, text))
-            drawTextWithQt(image, painter.fontAt(pixelSize).font, item.x, item.y, text);
+        if (!painter.paint(pixels, pixelSize, item.x, item.y, item.text))
+            drawTextWithQt(image, painter.fontAt(pixelSize).font, item.x, item.y,
+                           QString::fromUcs4(item.text.data(), static_cast<qsizetype>(item.text.size())));
     }
     return image;
 }

@@ -2,11 +2,12 @@
 // atomically written files needs, with no drawing and no program start
 // beyond this one's. COUNT files of the given bytes, named 1.bmp, 2.bmp, ...
 // in DIR, each made as an unnamed file, written, then linked under its
-// name; the lines are shared out over the machine's cores. As in the
+// name; the lines are shared out over THREADS threads (the machine's
+// cores when not given, as tarvel-cli does). As in the
 // batch, the file system is flushed ahead every tenth of a second while the
 // files are written, and once more at the end. Prints the seconds it took.
 //
-//   tarvel_batch_floor DIR COUNT SAMPLE_FILE
+//   tarvel_batch_floor DIR COUNT SAMPLE_FILE [THREADS]
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,8 +46,8 @@ void writeOne(int dir, long number, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s DIR COUNT SAMPLE_FILE\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s DIR COUNT SAMPLE_FILE [THREADS]\n", argv[0]);
         return 2;
     }
     const long count = std::atol(argv[2]);
@@ -61,7 +62,9 @@ int main(int argc, char** argv) {
     std::atomic<long> next{1};
     std::atomic<unsigned> finished{0};
     std::vector<std::thread> workers;
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads =
+        argc == 5 ? static_cast<unsigned>(std::max(1, std::atoi(argv[4])))
+                  : std::max(1u, std::thread::hardware_concurrency());
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back([&] {
             for (long n; (n = next.fetch_add(1)) <= count;) writeOne(dir, n, bytes);

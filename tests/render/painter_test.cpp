@@ -8,6 +8,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <cstdint>
+#include <functional>
+#include <set>
+
 #include "core/drawing.h"
 #include "render/painter.h"
 
@@ -72,6 +76,32 @@ Symbol textOnBars(const Text& text, int pointSize, int width, int height) {
     return s;
 }
 
+// A text in which every ordered pair of the alphabet's characters (a
+// character with itself too) follows once: a de Bruijn sequence of order 2,
+// its first character repeated at the end.
+Text everyPairOnce(const Text& alphabet) {
+    const std::size_t n = alphabet.size();
+    std::vector<std::size_t> a(2 * n + 1, 0);
+    Text out;
+    // The classic recursion over Lyndon words (Fredricksen, Kessler, Maiorana).
+    std::function<void(std::size_t, std::size_t)> step = [&](std::size_t t, std::size_t p) {
+        if (t > 2) {
+            if (2 % p == 0)
+                for (std::size_t j = 1; j <= p; ++j) out += alphabet[a[j]];
+            return;
+        }
+        a[t] = a[t - p];
+        step(t + 1, p);
+        for (std::size_t j = a[t - p] + 1; j < n; ++j) {
+            a[t] = j;
+            step(t + 1, t);
+        }
+    };
+    step(1, 1);
+    out += out.front();
+    return out;
+}
+
 std::string utf8(const Text& t) { return QString::fromUcs4(t.data(), static_cast<qsizetype>(t.size())).toStdString(); }
 
 }  // namespace
@@ -83,6 +113,13 @@ TEST(Painter, TextEqualsQtsDrawTextForStringsAndSizes) {
         U"-.$/+%",       U"CODE-39 $/+%.", U" leading and trailing  ", U"   ",
         U"AV To Wa fi fl ffi", U"!\"#&'()*,:;<=>?@[\\]^_`{|}~", U"\u00C4\u00D6\u00DC\u00E4\u00F6\u00FC\u00DF\u00E9",
         U"\u20AC 1\u00BD", U"\u65E5\u672C",  // outside Latin-1: Qt's general path
+        // Pairs the font kerns, and the text lines of Code 39 and EAN.
+        U"AV AW AY AT Av Aw Ay LT LV LW LY L' P. P, PA T. T, T- T: T; Ta Te To Tr Tu Tw Ty",
+        U"V. V, VA Va Ve Vo W. WA Wa We Y. YA Ya Ye Yo Yp r. r, y. y, 11 ff fi",
+        U"*CODE 39*",    U"4",            U"006381",      U"3368",
+        U"\u00A0\u00A1\u00A2\u00A3\u00A4\u00A5\u00A6\u00A7\u00A8\u00A9\u00AA\u00AB\u00AC\u00AD\u00AE\u00AF",
+        U"\u00B0\u00B1\u00B2\u00B3\u00B4\u00B5\u00B6\u00B7\u00B8\u00B9\u00BA\u00BB\u00BC\u00BD\u00BE\u00BF",
+        U"a\u00ADb\u00AD",  // a soft hyphen inside and at the end
         longText,        U"1",
     };
     for (int pointSize : {1, 2, 5, 8, 9, 12, 17, 20, 36, 72}) {
@@ -91,6 +128,50 @@ TEST(Painter, TextEqualsQtsDrawTextForStringsAndSizes) {
             // A picture smaller than the text: the cell and glyphs are cut off.
             expectSameAsQPainter(textOnBars(text, pointSize, 17, 9), utf8(text) + " cut at " + std::to_string(pointSize));
         }
+    }
+}
+
+// Every printable Latin-1 character (what Code 128 and the other
+// symbologies print) alone, and every ordered pair of them inside longer
+// texts: texts cut from a sequence that holds each pair once.
+TEST(Painter, EveryLatin1CharacterAndPairEqualsQtsDrawText) {
+    Text alphabet;
+    for (char32_t c = 0x20; c <= 0xFF; ++c)
+        if (c < 0x7F || c >= 0xA0) alphabet += c;
+    const Text pairs = everyPairOnce(alphabet);
+    std::set<std::pair<char32_t, char32_t>> seen;
+    for (std::size_t i = 0; i + 1 < pairs.size(); ++i) seen.emplace(pairs[i], pairs[i + 1]);
+    ASSERT_EQ(seen.size(), alphabet.size() * alphabet.size());
+    constexpr std::size_t kLength = 40;
+    for (int pointSize : {5, 8, 9, 12, 20}) {
+        for (char32_t c : alphabet)
+            expectSameAsQPainter(textOnBars(Text(1, c), pointSize, 40, 40),
+                                 "U+" + std::to_string(c) + " at " + std::to_string(pointSize));
+        // Consecutive texts overlap by one character, so no pair is lost at a cut.
+        for (std::size_t at = 0; at + 1 < pairs.size(); at += kLength - 1) {
+            const Text text = pairs.substr(at, kLength);
+            expectSameAsQPainter(textOnBars(text, pointSize, 1000, 40),
+                                 "pairs from " + std::to_string(at) + " at " + std::to_string(pointSize));
+        }
+    }
+}
+
+// Texts of random Latin-1 characters and lengths (a fixed sequence): what
+// Qt's layout does beyond two neighbours would show here.
+TEST(Painter, RandomLatin1TextsEqualQtsDrawText) {
+    Text alphabet;
+    for (char32_t c = 0x20; c <= 0xFF; ++c)
+        if (c < 0x7F || c >= 0xA0) alphabet += c;
+    std::uint32_t seed = 20261216;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int i = 0; i < 1500; ++i) {
+        Text text;
+        for (std::uint32_t n = 1 + next(30); n > 0; --n) text += alphabet[next(static_cast<std::uint32_t>(alphabet.size()))];
+        const int pointSize = i % 3 == 0 ? 12 : 8;
+        expectSameAsQPainter(textOnBars(text, pointSize, 400, 30), utf8(text) + " at " + std::to_string(pointSize));
     }
 }
 
