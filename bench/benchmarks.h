@@ -1,6 +1,9 @@
 #pragma once
 // The benchmark programs of `make bench`, registered by main().
 
+#include <string>
+#include <vector>
+
 #include <QImage>
 
 #include "core/drawing.h"
@@ -12,6 +15,15 @@ QImage redraw(const tarvel::DrawRequest& request, int dpi);
 
 // The floor of a redraw: plain loops filling a picture and its bars.
 void plainLoopPicture(const tarvel::Symbol& symbol);
+
+// libzint encoding and rastering `data` with its text, as the peer of a
+// redraw.
+void zintRaster(int type, const std::string& data);
+
+// kRotatingTexts data texts of the symbology's own characters and usual
+// length, the same on every run: a new text for every redraw.
+inline constexpr int kRotatingTexts = 1000;
+std::vector<std::string> rotatingData(tarvel::Symbology s);
 
 void registerRedrawBenchmarks();
 void registerSelfCheckBenchmarks();

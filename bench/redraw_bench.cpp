@@ -59,6 +59,54 @@ tarvel::Symbol symbolOf(const tarvel::DrawRequest& r) {
     return std::move(*out.symbol);
 }
 
+// The same text drawn again (a changed setting): the painter has it laid
+// out already.
+void redrawWithText(benchmark::State& state, const SymbologyCase& c) {
+    const tarvel::DrawRequest request = defaultRequest(c.symbology, true);
+    const std::string data = dataFor(c.symbology);
+    measurePair(state,
+                {std::string("Neuzeichnen mit gleichem Text, ") + c.name, ReferenceKind::Peer, 0.5,
+                 c.symbology == tarvel::Symbology::Code39
+                     ? "libzint prints its text only from two pixels a module on, so its picture is "
+                       "about twice as wide; bars 50 px tall in both"
+                     : ""},
+                {"draw + paintSymbol", [&] { benchmark::DoNotOptimize(redraw(request, kDpi)); }, {}},
+                {"libzint encode + raster with text", [&] { zintRaster(c.zintType, data); }, {}});
+}
+
+void redrawNewText(benchmark::State& state, const SymbologyCase& c) {
+    tarvel::DrawRequest request = defaultRequest(c.symbology, true);
+    const std::vector<std::string> texts = rotatingData(c.symbology);
+    for (const std::string& t : texts) {
+        request.data = tarvel::Text(t.begin(), t.end());
+        symbolOf(request);  // every text must draw, or the figure measures a refusal
+    }
+    std::size_t next = 0;
+    const std::string* data = &texts.front();
+    measurePair(state,
+                {std::string("Neuzeichnen mit neuem Text, ") + c.name, ReferenceKind::Peer, 0.6,
+                 c.symbology == tarvel::Symbology::Code39
+                     ? "a new data text each time, 1000 in turn, the same in both"
+                     : ""},
+                {"draw + paintSymbol, text not seen before",
+                 [&] { benchmark::DoNotOptimize(redraw(request, kDpi)); },
+                 [&] {
+                     data = &texts[next++ % texts.size()];
+                     request.data = tarvel::Text(data->begin(), data->end());
+                 }},
+                {"libzint encode + raster with text", [&] { zintRaster(c.zintType, *data); }, {}});
+}
+
+void redrawWithoutText(benchmark::State& state, const SymbologyCase& c) {
+    const tarvel::DrawRequest request = defaultRequest(c.symbology, false);
+    const tarvel::Symbol symbol = symbolOf(request);
+    measurePair(state, {std::string("Neuzeichnen ohne Text, ") + c.name, ReferenceKind::Floor, 2.0, ""},
+                {"draw + paintSymbol", [&] { benchmark::DoNotOptimize(redraw(request, kDpi)); }, {}},
+                {"plain loops: picture and bars", [&] { plainLoopPicture(symbol); }, {}});
+}
+
+}  // namespace
+
 // libzint with its text below the bars: it prints text from scale 1 on
 // (two pixels a module), so that is the scale; the bars are 50 pixels
 // tall like ours.
@@ -75,26 +123,10 @@ void zintRaster(int type, const std::string& data) {
     ZBarcode_Delete(z);
 }
 
-// The same text drawn again (a changed setting): the painter has it laid
-// out already.
-void redrawWithText(benchmark::State& state, const SymbologyCase& c) {
-    const tarvel::DrawRequest request = defaultRequest(c.symbology, true);
-    const std::string data = dataFor(c.symbology);
-    measurePair(state,
-                {std::string("Neuzeichnen mit gleichem Text, ") + c.name, ReferenceKind::Peer, 0.5,
-                 c.symbology == tarvel::Symbology::Code39
-                     ? "libzint prints its text only from two pixels a module on, so its picture is "
-                       "about twice as wide; bars 50 px tall in both"
-                     : ""},
-                {"draw + paintSymbol", [&] { benchmark::DoNotOptimize(redraw(request, kDpi)); }, {}},
-                {"libzint encode + raster with text", [&] { zintRaster(c.zintType, data); }, {}});
-}
-
 // What a user meets: every keystroke and every batch line brings a text
 // the painter has not drawn before. Each symbology rotates through this
 // many data texts, far more than the painter keeps laid out, and libzint
 // draws the same texts in the same order.
-constexpr int kRotatingTexts = 1000;
 
 // Data texts of the symbology's own character set and usual length, the
 // same on every run (a fixed pseudo-random sequence).
@@ -131,39 +163,6 @@ std::vector<std::string> rotatingData(tarvel::Symbology s) {
     }
     return texts;
 }
-
-void redrawNewText(benchmark::State& state, const SymbologyCase& c) {
-    tarvel::DrawRequest request = defaultRequest(c.symbology, true);
-    const std::vector<std::string> texts = rotatingData(c.symbology);
-    for (const std::string& t : texts) {
-        request.data = tarvel::Text(t.begin(), t.end());
-        symbolOf(request);  // every text must draw, or the figure measures a refusal
-    }
-    std::size_t next = 0;
-    const std::string* data = &texts.front();
-    measurePair(state,
-                {std::string("Neuzeichnen mit neuem Text, ") + c.name, ReferenceKind::Peer, 0.6,
-                 c.symbology == tarvel::Symbology::Code39
-                     ? "a new data text each time, 1000 in turn, the same in both"
-                     : ""},
-                {"draw + paintSymbol, text not seen before",
-                 [&] { benchmark::DoNotOptimize(redraw(request, kDpi)); },
-                 [&] {
-                     data = &texts[next++ % texts.size()];
-                     request.data = tarvel::Text(data->begin(), data->end());
-                 }},
-                {"libzint encode + raster with text", [&] { zintRaster(c.zintType, *data); }, {}});
-}
-
-void redrawWithoutText(benchmark::State& state, const SymbologyCase& c) {
-    const tarvel::DrawRequest request = defaultRequest(c.symbology, false);
-    const tarvel::Symbol symbol = symbolOf(request);
-    measurePair(state, {std::string("Neuzeichnen ohne Text, ") + c.name, ReferenceKind::Floor, 2.0, ""},
-                {"draw + paintSymbol", [&] { benchmark::DoNotOptimize(redraw(request, kDpi)); }, {}},
-                {"plain loops: picture and bars", [&] { plainLoopPicture(symbol); }, {}});
-}
-
-}  // namespace
 
 QImage redraw(const tarvel::DrawRequest& request, int dpi) {
     tarvel::DrawOutcome out = tarvel::draw(request);

@@ -23,42 +23,35 @@ struct CheckCase {
     const char* name;
     tarvel::Symbology symbology;
     int zintType;
-    const char* stem;  // new texts are the stem and a counter
 };
 
 const CheckCase kCheckCases[] = {
-    {"Code 39", tarvel::Symbology::Code39, BARCODE_CODE39, "4006381"},
-    {"EAN-13", tarvel::Symbology::EAN13, BARCODE_EANX, "4006381"},
+    {"Code 39", tarvel::Symbology::Code39, BARCODE_CODE39},
+    {"EAN-13", tarvel::Symbology::EAN13, BARCODE_EANX},
 };
 
-void zintRaster(int type, const std::string& data) {
-    zint_symbol* z = ZBarcode_Create();
-    z->symbology = type;
-    z->height = 25;
-    z->scale = 1;
-    z->show_hrt = 1;
-    const int rc = ZBarcode_Encode_and_Buffer(z, reinterpret_cast<const unsigned char*>(data.data()),
-                                              static_cast<int>(data.size()), 0);
-    if (rc >= ZINT_ERROR) std::abort();
-    benchmark::DoNotOptimize(z->bitmap);
-    ZBarcode_Delete(z);
-}
+// The next of the symbology's rotating texts: a new text for every redraw.
+class NewTexts {
+public:
+    explicit NewTexts(tarvel::Symbology s) : texts_(rotatingData(s)) {}
+    const std::string& next() { return texts_[next_++ % texts_.size()]; }
 
-std::string newText(const CheckCase& c, unsigned& counter) {
-    return c.stem + std::to_string(10000 + counter++ % 90000);
-}
+private:
+    std::vector<std::string> texts_;
+    std::size_t next_ = 0;
+};
 
 void checkAgainstRedraw(benchmark::State& state, const CheckCase& c) {
     tarvel::DrawRequest request;
     request.symbology = c.symbology;
-    unsigned counter = 0;
+    NewTexts texts(c.symbology);
     tarvel::DrawOutcome outcome;
     QImage picture;
     measurePair(state, {std::string("Selbstprüfung (eigener Thread), ") + c.name, ReferenceKind::Floor, 0, ""},
                 {"zxing-cpp reads the picture, standard's table",
                  [&] { benchmark::DoNotOptimize(tarvel::checkScan(picture, request, outcome)); },
                  [&] {
-                     const std::string data = newText(c, counter);
+                     const std::string& data = texts.next();
                      request.data = tarvel::Text(data.begin(), data.end());
                      outcome = tarvel::draw(request);
                      picture = tarvel::paintSymbol(*outcome.symbol, kDpi);
@@ -72,7 +65,7 @@ void redrawAndHandOver(benchmark::State& state, const CheckCase& c) {
     tarvel::ScanChecker checker;
     tarvel::DrawRequest request;
     request.symbology = c.symbology;
-    unsigned counter = 0;
+    NewTexts texts(c.symbology);
     std::string data;
     int number = 0;
     measurePair(state,
@@ -85,7 +78,7 @@ void redrawAndHandOver(benchmark::State& state, const CheckCase& c) {
                      checker.check(++number, picture, request, outcome);
                  },
                  [&] {
-                     data = newText(c, counter);
+                     data = texts.next();
                      request.data = tarvel::Text(data.begin(), data.end());
                  }},
                 {"libzint encode + raster with text", [&] { zintRaster(c.zintType, data); }, {}});
