@@ -10,6 +10,7 @@
 
 #include "app/platform.h"
 #include "app/sixteen_colours.h"
+#include "render/fonts.h"
 
 namespace tarvel {
 
@@ -101,11 +102,8 @@ AboutDialog::AboutDialog(QWidget* parent)
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("Info"));
     setModal(false);
-    // Designed for "MS Sans Serif" 8 pt, which Linux systems lack; Arial
-    // (Liberation Sans) at the same pixel height stands in for it.
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(11);
-    setFont(font);
+    // Designed for "MS Sans Serif" 8 pt: the caption face at its pixel height.
+    setFont(captionFont(11));
     setFixedSize(298, 213);
 
     panel = new QFrame(this);

@@ -30,6 +30,7 @@
 #include "app/sixteen_colours.h"
 #include "app/scan_checker.h"
 #include "app/status_line.h"
+#include "render/fonts.h"
 
 // The icon's resource lives in a static library, whose initialiser the
 // linker would drop; Q_INIT_RESOURCE must be called outside any namespace.
@@ -54,15 +55,6 @@ protected:
         above->setGeometry(0, 0, width(), std::max(0, height() - h));
     }
 };
-
-// The layout was designed for "MS Sans Serif", which Linux systems lack and
-// fontconfig would replace by a much wider face; Arial (Liberation Sans)
-// stands in for it and keeps the captions within their controls.
-QFont pixelFont(const QString& family, int pixels) {
-    QFont f(family == QLatin1String("MS Sans Serif") ? QStringLiteral("Arial") : family);
-    f.setPixelSize(pixels);
-    return f;
-}
 
 template <typename Control, typename... Args>
 Control* placed(QWidget* parent, QRect geometry, Args&&... args) {
@@ -109,7 +101,7 @@ QGroupBox* choiceBox(QWidget* parent, QRect geometry, const QString& title, cons
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("mainWindow"));
-    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setFont(captionFont(11));
     setWindowIcon(desktopIcon());
     buildLayout();
     nameControls();
@@ -147,10 +139,10 @@ void MainWindow::buildLayout() {
     client->above = pictureScroll;
 
     dataLabel = placed<QLabel>(controlPanel, QRect(8, 16, 80, 16), QStringLiteral("&Nutzzeichen :"));
-    dataLabel->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    dataLabel->setFont(captionFont(13));
     dataEdit = placed<QLineEdit>(controlPanel, QRect(8, 36, 121, 21), QStringLiteral("400638133368"));
     barHeightLabel = placed<QLabel>(controlPanel, QRect(8, 65, 106, 16), QStringLiteral("Barcode -&Gr\u00F6sse :"));
-    barHeightLabel->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    barHeightLabel->setFont(captionFont(13));
     barHeightEdit = placed<QLineEdit>(controlPanel, QRect(72, 84, 57, 21), QStringLiteral("50"));
     dataLabel->setBuddy(dataEdit);
     barHeightLabel->setBuddy(barHeightEdit);
@@ -182,9 +174,9 @@ void MainWindow::buildLayout() {
                         QStringLiteral("Textausgabe. Mit + und - die Gr\u00F6sse ver\u00E4ndern."),
                         {{textOffButton, QRect(8, 16, 49, 17), "nein"}, {textOnButton, QRect(8, 32, 49, 17), "ja"}});
     textSizePlusLabel = placed<QLabel>(textBox, QRect(26, 49, 9, 20), QStringLiteral("+"));
-    textSizePlusLabel->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 16));
+    textSizePlusLabel->setFont(captionFont(16));
     textSizeMinusLabel = placed<QLabel>(textBox, QRect(29, 64, 4, 14), QStringLiteral("-"));
-    textSizeMinusLabel->setFont(pixelFont(QStringLiteral("Arial"), 11));
+    textSizeMinusLabel->setFont(captionFont(11));
     textSizeStepper = placed<UpDownStepper>(textBox, QRect(9, 54, 15, 28));
 
     exportButton = placed<QPushButton>(controlPanel, QRect(8, 112, 121, 25), QStringLiteral("&Kopieren / Speichern"));

@@ -27,8 +27,7 @@ void paintSymbolOnDevice(QPainter& painter, const Symbol& symbol, int textDpi, i
         // pixels would be Qt's default size instead.
         const int pixelSize = pointsToPixels(item.pointSize, textDpi);
         if (pixelSize <= 0) continue;
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(pixelSize * scale);
+        const QFont font = deviceTextFont(pixelSize * scale);
         const QString text = QString::fromUcs4(item.text.data(), static_cast<qsizetype>(item.text.size()));
         const QFontMetrics metrics(font, painter.device());
         painter.setFont(font);

@@ -84,7 +84,7 @@ QByteArray svgBytes(const Symbol& symbol, int dpi, int moduleMicrometres) {
                number(metrics.horizontalAdvance(text)) + "\" height=\"" +
                number(metrics.ascent() + metrics.descent()) + "\" fill=\"#fff\"/>\n";
         out += "<text x=\"" + number(item.x) + "\" y=\"" + number(item.y + metrics.ascent()) +
-               "\" font-family=\"Arial\" font-size=\"" + number(font.pixelSize()) +
+               "\" font-family=\"" + QByteArray(kFontFamily) + "\" font-size=\"" + number(font.pixelSize()) +
                "px\" fill=\"#000\" xml:space=\"preserve\">";
         appendXmlText(out, item.text);
         out += "</text>\n";

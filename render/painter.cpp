@@ -25,16 +25,6 @@
 
 namespace tarvel {
 
-// The font of the text line at one pixel size: no smoothing and full
-// hinting, so glyphs are black or white pixels at whole-pixel advances.
-QFont textFont(int pixelSize) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixelSize);
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    return font;
-}
-
 int pointsToPixels(int pointSize, int dpi) {
     return (pointSize * dpi * 2 + 72) / (72 * 2);
 }

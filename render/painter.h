@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QImage>
 
+#include "render/fonts.h"
+
 #include "core/symbol.h"
 
 namespace tarvel {
@@ -13,10 +15,6 @@ namespace tarvel {
 // Font pixel height of a point size at the display's resolution, rounded to
 // the nearest pixel (11 for 8 points at 96 dpi).
 int pointsToPixels(int pointSize, int dpi);
-
-// The font of the text line at one pixel size: "Arial", no smoothing, full
-// hinting. The SVG writer measures its text cells with it.
-QFont textFont(int pixelSize);
 
 QImage paintSymbol(const Symbol& symbol, int dpi);
 
