@@ -12,6 +12,12 @@ ZXing::BarcodeFormat decoderFormat(Symbology symbology) {
     case Symbology::Interleaved2of5: return ZXing::BarcodeFormat::ITF;
     case Symbology::EAN13: return ZXing::BarcodeFormat::EAN13;
     case Symbology::EAN8: return ZXing::BarcodeFormat::EAN8;
+    case Symbology::ISBN: return ZXing::BarcodeFormat::EAN13;
+    case Symbology::UPCA: return ZXing::BarcodeFormat::UPCA;
+    case Symbology::UPCE: return ZXing::BarcodeFormat::UPCE;
+    case Symbology::ITF14: return ZXing::BarcodeFormat::ITF;
+    case Symbology::Code128Auto:
+    case Symbology::GS1_128:
     case Symbology::Code128A:
     case Symbology::Code128B:
     case Symbology::Code128C:
@@ -30,6 +36,11 @@ ReadBack readBack(const QImage& picture, Symbology symbology) {
     hints.setFormats(decoderFormat(symbology));
     hints.setTryHarder(true);
     hints.setTryRotate(false);
+    // An add-on is read when there is one, and its digits reported.
+    hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
+    // Code 128's characters above 127 are Latin-1 (ISO/IEC 15417); left to
+    // guess, the decoder takes some runs of them for another character set.
+    hints.setCharacterSet("ISO-8859-1");
     const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
                                 static_cast<int>(grey.bytesPerLine()));
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
