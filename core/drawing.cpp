@@ -228,7 +228,7 @@ bool takesAddOn(Symbology symbology) {
 
 Symbol drawSymbol(const DrawRequest& r, DrawOutcome& out) {
     if (!r.addOn.empty() && !takesAddOn(r.symbology))
-        throw InputRejected("Eine Zusatzzahl gibt es nur fÃ¼r EAN-13, UPC-A und ISBN.");
+        throw InputRejected("Eine Zusatzzahl gibt es nur f\xC3\xBCr EAN-13, UPC-A und ISBN.");
     if (r.symbology == Symbology::EAN13 && !r.addOn.empty()) {
         requireAddOn(r.addOn);
         DrawRequest main = r;

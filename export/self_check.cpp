@@ -36,14 +36,17 @@ ReadBack readBack(const QImage& picture, Symbology symbology) {
     hints.setFormats(decoderFormat(symbology));
     hints.setTryHarder(true);
     hints.setTryRotate(false);
-    // An add-on is read when there is one, and its digits reported.
-    hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
+    // An add-on is looked for on every row first (a row through the
+    // main symbol's top may miss the add-on below its digits); a symbol
+    // without one is read on the second pass.
+    hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
     // Code 128's characters above 127 are Latin-1 (ISO/IEC 15417); left to
     // guess, the decoder takes some runs of them for another character set.
     hints.setCharacterSet("ISO-8859-1");
     const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
                                 static_cast<int>(grey.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid()) result = ZXing::ReadBarcode(view, hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Ignore));
     out.readable = result.isValid();
     if (out.readable) out.text = result.text();
     return out;

@@ -33,14 +33,17 @@ Decoded decode(const QImage& picture, ZXing::BarcodeFormat format, int margin) {
     hints.setFormats(format);
     hints.setTryHarder(true);
     hints.setTryRotate(false);
-    // An add-on is read when there is one, and its digits reported.
-    hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
+    // An add-on is looked for on every row first (a row through the
+    // main symbol's top may miss the add-on below its digits); a symbol
+    // without one is read on the second pass.
+    hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
     // Code 128's characters above 127 are Latin-1 (ISO/IEC 15417); left to
     // guess, the decoder takes some runs of them for another character set.
     hints.setCharacterSet("ISO-8859-1");
     const ZXing::ImageView view(padded.constBits(), padded.width(), padded.height(),
                                 ZXing::ImageFormat::Lum, static_cast<int>(padded.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid()) result = ZXing::ReadBarcode(view, hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Ignore));
     Decoded d;
     d.valid = result.isValid();
     if (d.valid) {
