@@ -83,12 +83,13 @@ std::vector<Step> advancing(TextView items, std::size_t i, int st) {
     return steps;
 }
 
-// Steps that take no item: a change of code set, and the FNC4 latch.
+// Steps that take no item: a change of code set (B before A on a tie, as
+// most text reads in B), and the FNC4 latch.
 std::vector<Step> standing(int st) {
     std::vector<Step> steps;
     const int set = setOf(st);
     const bool latched = latchedOf(st);
-    for (int to : {kA, kB, kC})
+    for (int to : {kB, kA, kC})
         if (to != set) steps.push_back({{switchValue(to)}, 1, state(to, latched), 0});
     if (set != kC) steps.push_back({{fnc4In(set), fnc4In(set)}, 2, state(set, !latched), 0});
     return steps;
