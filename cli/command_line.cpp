@@ -19,6 +19,9 @@ constexpr SymbologyName kSymbologies[] = {
     {"ean13", Symbology::EAN13},         {"ean8", Symbology::EAN8},
     {"code128a", Symbology::Code128A},   {"code128b", Symbology::Code128B},
     {"code128c", Symbology::Code128C},   {"code128-gs1", Symbology::Code128GS1},
+    {"code128", Symbology::Code128Auto}, {"gs1-128", Symbology::GS1_128},
+    {"upca", Symbology::UPCA},           {"upce", Symbology::UPCE},
+    {"isbn", Symbology::ISBN},           {"itf14", Symbology::ITF14},
 };
 
 QString symbologyNames() {
@@ -106,6 +109,8 @@ Invocation invocationFrom(const QCommandLineParser& parser) {
     // As the window's "ja" and "nein": EAN digits are on exactly when there
     // is a text size.
     r.eanDigits = r.textSize > 0;
+    // Checked by the drawing, which names what is wrong with it.
+    r.addOn = parser.value(QStringLiteral("addon")).toStdU32String();
 
     const QString ratio = parser.value(QStringLiteral("ratio"));
     if (ratio == QLatin1String("1:2")) r.ratio12 = true;
@@ -176,6 +181,9 @@ Parsed parseCommandLine(const QStringList& arguments) {
         withValue("symbology", QStringLiteral("Symbologie: %1 (Vorgabe: code39).").arg(symbologyNames()), "NAME",
                   QStringLiteral("code39")),
         withValue("data", QStringLiteral("Die Daten eines Strichcodes (ohne Vorgabe; oder --batch)."), "TEXT"),
+        withValue("addon", QStringLiteral("Zusatzzahl mit 2 oder 5 Ziffern rechts neben EAN-13, UPC-A oder ISBN "
+                                          "(Vorgabe: keine)."),
+                  "ZIFFERN"),
         withValue("bar-height", QStringLiteral("Balkenhöhe in Pixeln, %1 bis %2 (Vorgabe: 50).").arg(kMinBarHeight).arg(kMaxBarHeight),
                   "N", QStringLiteral("50")),
         withValue("factor", QStringLiteral("Faktor (Modulbreite in Pixeln), %1 bis %2 (Vorgabe: 1).").arg(kMinFactor).arg(kMaxFactor),

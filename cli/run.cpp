@@ -147,7 +147,9 @@ LineDrawing drawLine(const Invocation& run, const QString& data) {
         // The picture the raster files hold, read exactly as drawn.
         out.picture = paintSymbol(*out.outcome.symbol, kDpi);
         const ReadBack read = readBack(out.picture, request.symbology);
-        const std::string completed = toUtf8(out.outcome.data);
+        // What the symbol carries, where it is not the data as drawn (an
+        // ISBN's EAN-13, GS1 element strings, an add-on's digits).
+        const std::string completed = toUtf8(out.outcome.encoded ? *out.outcome.encoded : out.outcome.data);
         if (!read.readable)
             out.refusal = QStringLiteral("der Strichcode liest sich nicht zurück, so wie er gezeichnet ist "
                                          "(Ruhezone oder Balkenhöhe zu klein?); nichts geschrieben");
