@@ -1,7 +1,7 @@
 # make run      - install what is missing for building and running, build, start Tarvel
 # make test     - install everything that is missing, build, run every test
 # make bench    - Release build in build-release, every benchmark, one summary
-# make install [PREFIX=/usr/local] [DESTDIR=...] - build, then install
+# make install [PREFIX=/usr/local] [DESTDIR=...] - Release build (build-install), installed stripped
 # make uninstall - remove what the last install from this build wrote
 # make sanitize - the test suite under AddressSanitizer and UBSan (build-sanitize)
 # make fuzz     - build the fuzz targets with clang (build-fuzz) and run each
@@ -9,6 +9,7 @@
 # make bench-batch - tarvel-cli's batch mode against zint's, Release build
 BUILD_DIR := build
 BENCH_DIR := build-release
+INSTALL_DIR := build-install
 SANITIZE_DIR := build-sanitize
 # Lets ccache share results between checkouts in other folders.
 export CCACHE_BASEDIR := $(CURDIR)
@@ -16,6 +17,9 @@ export CCACHE_NOHASHDIR := true
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 180
 PREFIX ?= /usr/local
+# Where `make run` starts the program: its export lands in the folder it
+# was started in, which should not be the checkout.
+RUN_DIR ?= $(HOME)/Tarvel
 
 # Leaks of third-party libraries only; see the file.
 SANITIZER_ENV := LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
@@ -40,7 +44,7 @@ build: deps
 run: deps-run
 	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G Ninja -DTARVEL_TESTS=OFF
 	cmake --build $(BUILD_DIR) --target tarvel tarvel-cli
-	$(BUILD_DIR)/tarvel
+	mkdir -p "$(RUN_DIR)" && cd "$(RUN_DIR)" && "$(CURDIR)/$(BUILD_DIR)/tarvel"
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure
@@ -57,11 +61,15 @@ bench-batch: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) --target tarvel-cli tarvel_batch_floor
 	bash bench/batch_vs_zint.sh $(BENCH_DIR)/tarvel-cli $(BENCH_DIR)/tarvel_batch_floor
 
-install: build
-	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+# Installs a Release build without the tests, stripped: what a user runs,
+# built from what running needs alone.
+install: deps-run
+	@[ -f $(INSTALL_DIR)/build.ninja ] || cmake -S . -B $(INSTALL_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVEL_TESTS=OFF
+	cmake --build $(INSTALL_DIR) --target tarvel tarvel-cli
+	cmake --install $(INSTALL_DIR) --prefix $(PREFIX) --strip
 
 uninstall:
-	cmake -DMANIFEST=$(abspath $(BUILD_DIR))/install_manifest.txt -P data/uninstall.cmake
+	cmake -DMANIFEST=$(abspath $(INSTALL_DIR))/install_manifest.txt -P data/uninstall.cmake
 
 $(SANITIZE_DIR)/build.ninja: | deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DTARVEL_SANITIZE=ON

@@ -9,32 +9,25 @@
 #include <QPushButton>
 
 #include "app/platform.h"
+#include "app/sixteen_colours.h"
 
 namespace tarvel {
 
 namespace {
 
-// The 16 colours of the standard VGA palette, and one transparent entry for
-// the icon's background.
+// The indices of sixteenColourPalette().
 enum Colour : uchar {
     kBlack, kMaroon, kGreen, kOlive, kNavy, kPurple, kTeal, kSilver,
     kGrey, kRed, kLime, kYellow, kBlue, kFuchsia, kAqua, kWhite, kClear
 };
-
-const QList<QRgb> kPalette = {
-    qRgb(0x00, 0x00, 0x00), qRgb(0x80, 0x00, 0x00), qRgb(0x00, 0x80, 0x00),
-    qRgb(0x80, 0x80, 0x00), qRgb(0x00, 0x00, 0x80), qRgb(0x80, 0x00, 0x80),
-    qRgb(0x00, 0x80, 0x80), qRgb(0xC0, 0xC0, 0xC0), qRgb(0x80, 0x80, 0x80),
-    qRgb(0xFF, 0x00, 0x00), qRgb(0x00, 0xFF, 0x00), qRgb(0xFF, 0xFF, 0x00),
-    qRgb(0x00, 0x00, 0xFF), qRgb(0xFF, 0x00, 0xFF), qRgb(0x00, 0xFF, 0xFF),
-    qRgb(0xFF, 0xFF, 0xFF), qRgba(0, 0, 0, 0)};
+static_assert(kClear == kClearIndex);
 
 // Painting by palette index keeps the icon to its 16 colours exactly, with
 // no blending at the edges.
 class IconCanvas {
 public:
     IconCanvas() : image_(32, 32, QImage::Format_Indexed8) {
-        image_.setColorTable(kPalette);
+        image_.setColorTable(sixteenColourPalette());
         image_.fill(kClear);
     }
     void fill(int x, int y, int w, int h, Colour c) {

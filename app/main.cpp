@@ -26,7 +26,7 @@ const char* informationAsked(int argc, char** argv) {
                    "Optionen:\n"
                    "  -h, --help     Zeigt diese Hilfe.\n"
                    "  -v, --version  Zeigt die Version.\n";
-        if (argument == "--version" || argument == "-v") return "tarvel " TARVEL_VERSION "\n";
+        if (argument == "--version" || argument == "-v") return "tarvel " TARVEL_VERSION "\nLizenz: MIT (siehe LICENSE)\n";
     }
     return nullptr;
 }

@@ -32,6 +32,7 @@
 #include "app/picture_view.h"
 #include "app/platform.h"
 #include "app/save_as_dialog.h"
+#include "app/scan_checker.h"
 #include "app/status_line.h"
 #include "core/ean.h"
 #include "core/errors.h"
@@ -57,9 +58,6 @@ constexpr int kMaxSteppedQuietZone = 99;
 constexpr int kTallBars = 170;
 constexpr int kTallBarsExtraHeight = 250;
 
-// The module width offered for printing until the user chooses another:
-// a common size for labels scanned by hand.
-constexpr int kDefaultModuleMicrometres = 330;
 constexpr const char* kModuleWidthKey = "drucken/modulbreiteMikrometer";
 
 // What the status line names of a drawing's changes to the data.
@@ -276,6 +274,11 @@ void MainWindow::barHeightEntered() {
     const int entered = strToInt(barHeightEdit->text());
     // A low bar height brings the window back to the size that shows it
     // with every control; tall bars grow it again.
+    // This program's rule for the window and tall bars: 761 × 403 is the
+    // window that shows bars of up to 150 pixels with every control, so
+    // entering such a height brings it back to that size. A height below
+    // 150 centres it as well; exactly 150 keeps its place, as users of the
+    // program have always seen it.
     if (entered < 151) setOuterSize(this, 761, 403);
     if (entered < 150) centreOnScreen(this);
     if (entered > kMaxEnteredBarHeight) barHeightEdit->setText(QString::number(kMaxEnteredBarHeight));
@@ -340,11 +343,27 @@ void MainWindow::saveAs() {
     for (QChar& c : baseName)
         if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_')) c = QLatin1Char('_');
     if (baseName.isEmpty()) baseName = QStringLiteral("Barcode");
-    const std::optional<SaveChoice> choice = askSaveAs(this, baseName);
+    // At a module width on paper the file is drawn anew at one pixel per
+    // module, as printing draws it, whatever factor the screen shows.
+    DrawRequest moduleRequest = shown_->request;
+    moduleRequest.factor = 1;
+    const DrawOutcome moduleOutcome = tarvel::draw(moduleRequest);
+    const std::optional<SaveChoice> choice = askSaveAs(this, baseName, moduleOutcome.symbol);
     if (!choice) return;
-    tarvel::saveAs(choice->path, choice->format,
-                   PictureOnShow{pictureView->picture(), shown_->symbol, shown_->dpi, metafileReference(screen())});
-    statusLine->showSaved(QStringLiteral("Gespeichert: %1").arg(QDir::toNativeSeparators(choice->path)));
+    if (!choice->module) {
+        tarvel::saveAs(choice->path, choice->format,
+                       PictureOnShow{pictureView->picture(), shown_->symbol, shown_->dpi, metafileReference(screen())});
+        statusLine->showSaved(QStringLiteral("Gespeichert: %1").arg(QDir::toNativeSeparators(choice->path)));
+        return;
+    }
+    if (moduleOutcome.refusal) {
+        showRefusal(this, *moduleOutcome.refusal);
+        return;
+    }
+    tarvel::saveAs(choice->path, choice->format, SizedDrawing{*moduleOutcome.symbol, shown_->dpi, *choice->module});
+    statusLine->showSaved(QStringLiteral("Gespeichert: %1 (%2)")
+                              .arg(QDir::toNativeSeparators(choice->path),
+                                   physicalSizeText(*moduleOutcome.symbol, *choice->module)));
 }
 
 QPrinter& MainWindow::printer() {
@@ -377,8 +396,10 @@ void MainWindow::print() {
                                   settings.value(QLatin1String(kModuleWidthKey), kDefaultModuleMicrometres).toInt(),
                                   this);
     widthDialog.setFont(font());
-    if (outcome.symbol)
+    if (outcome.symbol) {
+        widthDialog.setModuleSymbol(*outcome.symbol);
         widthDialog.setPrintCheck([&](const PrintModule& m) { return pageMisfit(target, *outcome.symbol, m); });
+    }
     if (widthDialog.exec() != QDialog::Accepted) return;
     const PrintModule module = widthDialog.module();
     settings.setValue(QLatin1String(kModuleWidthKey), module.requestedMicrometres);
@@ -468,6 +489,8 @@ void MainWindow::showDrawing(DrawRequest request, const Text& typed, const DrawO
     statusLine->showPicture(caption, toQString(outcome.data), pictureView->picture().size());
     statusLine->showChanges(changeDescriptions(outcome));
     ++picturesShown_;
+    statusLine->showScanCheck(StatusLine::kScanCheckPending);
+    scanChecker_->check(picturesShown_, pictureView->picture(), shown_->request, outcome);
 }
 
 void MainWindow::noteInputPending() {

@@ -33,6 +33,7 @@ namespace tarvel {
 class AboutDialog;
 class BackgroundExport;
 class PictureView;
+class ScanChecker;
 class StatusLine;
 
 class MainWindow : public QMainWindow {
@@ -227,6 +228,9 @@ private:
     std::unique_ptr<QPrinter> printer_;
 
     BackgroundExport* export_ = nullptr;
+    // Reads every picture shown back; its verdict goes to the status line
+    // while that picture is still on show.
+    ScanChecker* scanChecker_ = nullptr;
     // Where the running export writes, and the pictures shown before it
     // started: a picture shown since makes the status line speak of that
     // one, so it gets no note about files that hold another.

@@ -28,7 +28,13 @@
 #include "app/group_box_style.h"
 #include "app/picture_view.h"
 #include "app/platform.h"
+#include "app/sixteen_colours.h"
+#include "app/scan_checker.h"
 #include "app/status_line.h"
+
+// The icon's resource lives in a static library, whose initialiser the
+// linker would drop; Q_INIT_RESOURCE must be called outside any namespace.
+static void initialiseWindowIconResource() { Q_INIT_RESOURCE(window_icon); }
 
 namespace tarvel {
 
@@ -66,22 +72,14 @@ Control* placed(QWidget* parent, QRect geometry, Args&&... args) {
     return control;
 }
 
-// The window icon: a small barcode in the 16-colour palette, drawn here so
-// that the program carries no image files.
-QIcon windowIcon32() {
-    QImage icon(32, 32, QImage::Format_RGB32);
-    icon.fill(QColor(0xC0, 0xC0, 0xC0));
-    QPainter p(&icon);
-    p.fillRect(2, 4, 28, 24, Qt::white);
-    p.setPen(QColor(0x80, 0x80, 0x80));
-    p.drawRect(2, 4, 27, 23);
-    int x = 5;
-    for (int w : {1, 2, 1, 1, 3, 1, 2, 1, 1, 2, 1}) {
-        p.fillRect(x, 7, w, 15, Qt::black);
-        x += w + (w == 1 ? 1 : 2);
-    }
-    p.fillRect(5, 23, 22, 2, QColor(0x00, 0x00, 0x80));
-    return QIcon(QPixmap::fromImage(icon));
+// The window's icon is the desktop's: the 16- and 32-pixel renderings of
+// the installed icon, compiled in, in the 16 colours window icons keep to.
+QIcon desktopIcon() {
+    initialiseWindowIconResource();
+    QIcon icon;
+    for (const int size : {16, 32})
+        icon.addPixmap(QPixmap::fromImage(inSixteenColours(QImage(QStringLiteral(":/icons/%1.png").arg(size)))));
+    return icon;
 }
 
 // Where the picture's magnification is remembered.
@@ -113,10 +111,11 @@ QGroupBox* choiceBox(QWidget* parent, QRect geometry, const QString& title, cons
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("mainWindow"));
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
-    setWindowIcon(windowIcon32());
+    setWindowIcon(desktopIcon());
     buildLayout();
     nameControls();
     export_ = new BackgroundExport(this);
+    scanChecker_ = new ScanChecker(this);
     connectHandlers();
     setOuterSize(this, 590, 351);
     centreOnScreen(this);
@@ -340,6 +339,9 @@ void MainWindow::nameControls() {
 }
 
 void MainWindow::connectHandlers() {
+    connect(scanChecker_, &ScanChecker::checked, this, [this](int pictureNumber, const QString& verdict) {
+        if (pictureNumber == picturesShown_) statusLine->showScanCheck(verdict);
+    });
     // A radio button's handler runs when it becomes checked, by the user or
     // from code, and not when a checked button is clicked again.
     const auto onChecked = [this](QRadioButton* button, std::function<void()> handler) {

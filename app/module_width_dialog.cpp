@@ -1,5 +1,7 @@
 #include "app/module_width_dialog.h"
 
+#include "app/millimetre_field.h"
+
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -7,35 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace tarvel {
 
-namespace {
-
-// Millimetres in the German form, and with a decimal point as well: "0.5"
-// is what many type, and read with the German locale the point would be a
-// thousands separator and make it 5 mm. A module width never needs one.
-class MillimetreField : public QDoubleSpinBox {
-public:
-    using QDoubleSpinBox::QDoubleSpinBox;
-
-    QValidator::State validate(QString& text, int& pos) const override {
-        text.replace(QLatin1Char('.'), locale().decimalPoint());
-        return QDoubleSpinBox::validate(text, pos);
-    }
-    double valueFromText(const QString& text) const override {
-        QString german = text;
-        german.replace(QLatin1Char('.'), locale().decimalPoint());
-        return QDoubleSpinBox::valueFromText(german);
-    }
-    void fixup(QString& text) const override {
-        text.replace(QLatin1Char('.'), locale().decimalPoint());
-        QDoubleSpinBox::fixup(text);
-    }
-};
-
-}  // namespace
 
 ModuleWidthDialog::ModuleWidthDialog(int printerDpi, int micrometres, QWidget* parent)
     : QDialog(parent), dpi_(printerDpi) {
@@ -44,22 +19,22 @@ ModuleWidthDialog::ModuleWidthDialog(int printerDpi, int micrometres, QWidget* p
     widthField = new MillimetreField(this);
     widthField->setObjectName(QStringLiteral("moduleWidthField"));
     widthField->setAccessibleName(QStringLiteral("Modulbreite in Millimetern"));
-    widthField->setLocale(QLocale(QLocale::German, QLocale::Germany));
-    widthField->setDecimals(3);
-    widthField->setRange(kMinModuleMicrometres / 1000.0, kMaxModuleMicrometres / 1000.0);
-    widthField->setSingleStep(0.01);
-    widthField->setSuffix(QStringLiteral(" mm"));
     widthField->setValue(printModule(micrometres, dpi_).requestedMicrometres / 1000.0);
 
     roundingLabel = new QLabel(this);
     roundingLabel->setObjectName(QStringLiteral("moduleRoundingLabel"));
     roundingLabel->setAccessibleName(QStringLiteral("Gerundete Modulbreite"));
 
+    sizeLabel = new QLabel(this);
+    sizeLabel->setObjectName(QStringLiteral("moduleSizeLabel"));
+    sizeLabel->setAccessibleName(QStringLiteral("Größe auf dem Papier"));
+
     auto* widthLabel = new QLabel(QStringLiteral("&Modulbreite:"), this);
     widthLabel->setBuddy(widthField);
     auto* form = new QFormLayout;
     form->addRow(widthLabel, widthField);
     form->addRow(QStringLiteral("Gedruckt:"), roundingLabel);
+    form->addRow(QStringLiteral("Größe:"), sizeLabel);
 
     problemLabel = new QLabel(this);
     problemLabel->setObjectName(QStringLiteral("moduleProblemLabel"));
@@ -84,7 +59,12 @@ ModuleWidthDialog::ModuleWidthDialog(int printerDpi, int micrometres, QWidget* p
 }
 
 PrintModule ModuleWidthDialog::module() const {
-    return printModule(static_cast<int>(std::lround(widthField->value() * 1000.0)), dpi_);
+    return printModule(static_cast<MillimetreField*>(widthField)->micrometres(), dpi_);
+}
+
+void ModuleWidthDialog::setModuleSymbol(const Symbol& symbol) {
+    moduleSymbol_ = symbol;
+    showRounding();
 }
 
 void ModuleWidthDialog::setPrintCheck(std::function<QString(const PrintModule&)> check) {
@@ -107,6 +87,7 @@ void ModuleWidthDialog::accept() {
 
 void ModuleWidthDialog::showRounding() {
     roundingLabel->setText(describe(module()));
+    sizeLabel->setText(moduleSymbol_ ? physicalSizeText(*moduleSymbol_, module()) : QString());
     // A new width may fit; whether it does is told at "Drucken".
     problemLabel->hide();
 }

@@ -1,13 +1,85 @@
 #include "app/save_as_dialog.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "app/millimetre_field.h"
 
 namespace tarvel {
+
+SaveSizePanel::SaveSizePanel(std::optional<Symbol> moduleSymbol, QWidget* parent)
+    : QWidget(parent), moduleSymbol_(std::move(moduleSymbol)) {
+    setObjectName(QStringLiteral("saveSizePanel"));
+    const QSettings settings;
+    sizedCheck = new QCheckBox(QStringLiteral("In Originalgröße mit &Modulbreite speichern"), this);
+    sizedCheck->setObjectName(QStringLiteral("saveSizedCheck"));
+    sizedCheck->setChecked(settings.value(QLatin1String(kSaveSizedKey), false).toBool());
+
+    fields_ = new QWidget(this);
+    widthField = new MillimetreField(fields_);
+    widthField->setObjectName(QStringLiteral("saveModuleWidthField"));
+    widthField->setAccessibleName(QStringLiteral("Modulbreite in Millimetern"));
+    widthField->setValue(
+        printModule(settings.value(QLatin1String(kSaveModuleWidthKey), kDefaultModuleMicrometres).toInt(), 1)
+            .requestedMicrometres /
+        1000.0);
+    dpiField = new QSpinBox(fields_);
+    dpiField->setObjectName(QStringLiteral("saveDpiField"));
+    dpiField->setAccessibleName(QStringLiteral("Auflösung in dpi"));
+    dpiField->setRange(kMinSaveDpi, kMaxSaveDpi);
+    dpiField->setSuffix(QStringLiteral(" dpi"));
+    dpiField->setValue(settings.value(QLatin1String(kSaveDpiKey), kDefaultSaveDpi).toInt());
+    roundingLabel = new QLabel(fields_);
+    roundingLabel->setObjectName(QStringLiteral("saveRoundingLabel"));
+    sizeLabel = new QLabel(fields_);
+    sizeLabel->setObjectName(QStringLiteral("saveSizeLabel"));
+    sizeLabel->setAccessibleName(QStringLiteral("Größe auf dem Papier"));
+
+    auto* widthLabel = new QLabel(QStringLiteral("Modul&breite:"), fields_);
+    widthLabel->setBuddy(widthField);
+    auto* dpiLabel = new QLabel(QStringLiteral("&Auflösung:"), fields_);
+    dpiLabel->setBuddy(dpiField);
+    auto* form = new QFormLayout(fields_);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(widthLabel, widthField);
+    form->addRow(dpiLabel, dpiField);
+    form->addRow(QStringLiteral("Gerundet:"), roundingLabel);
+    form->addRow(QStringLiteral("Größe:"), sizeLabel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sizedCheck);
+    layout->addWidget(fields_);
+
+    connect(sizedCheck, &QCheckBox::toggled, fields_, &QWidget::setEnabled);
+    connect(widthField, &QDoubleSpinBox::valueChanged, this, &SaveSizePanel::showRounding);
+    connect(dpiField, &QSpinBox::valueChanged, this, &SaveSizePanel::showRounding);
+    fields_->setEnabled(sizedCheck->isChecked());
+    showRounding();
+}
+
+PrintModule SaveSizePanel::typedModule() const { return printModule(widthField->micrometres(), dpiField->value()); }
+
+std::optional<PrintModule> SaveSizePanel::module() const {
+    if (!sizedCheck->isChecked()) return std::nullopt;
+    return typedModule();
+}
+
+void SaveSizePanel::showRounding() {
+    const PrintModule m = typedModule();
+    roundingLabel->setText(describe(m));
+    sizeLabel->setText(moduleSymbol_ ? physicalSizeText(*moduleSymbol_, m) : QString());
+}
 
 SaveFormat formatOfChoice(const QString& path, SaveFormat filterFormat) {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -17,7 +89,7 @@ SaveFormat formatOfChoice(const QString& path, SaveFormat filterFormat) {
     return filterFormat;
 }
 
-std::optional<SaveChoice> askSaveAs(QWidget* parent, const QString& baseName) {
+std::optional<SaveChoice> askSaveAs(QWidget* parent, const QString& baseName, std::optional<Symbol> moduleSymbol) {
     QSettings settings;
     QString folder = settings.value(QLatin1String(kLastSaveFolderKey)).toString();
     if (folder.isEmpty() || !QDir(folder).exists())
@@ -51,15 +123,29 @@ std::optional<SaveChoice> askSaveAs(QWidget* parent, const QString& baseName) {
         const QString base = typed.isEmpty() ? baseName : QFileInfo(typed).completeBaseName();
         suggest(base + QLatin1Char('.') + chosen.suffix);
     });
+    // Qt's own dialog lays itself out on a grid; the size on paper goes
+    // below it, across.
+    auto* sizePanel = new SaveSizePanel(std::move(moduleSymbol), &dialog);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(sizePanel, grid->rowCount(), 0, 1, grid->columnCount());
+    else if (dialog.layout())
+        dialog.layout()->addWidget(sizePanel);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    // The value as typed, also when the field has not yet taken it.
+    sizePanel->widthField->interpretText();
+    sizePanel->dpiField->interpretText();
 
     const SaveFormatInfo& filtered = formatForFilter(dialog.selectedNameFilter());
     QString path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
     // A name typed without a suffix gets the chosen format's.
     if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + filtered.suffix;
-    const SaveChoice choice{path, formatOfChoice(path, filtered.format)};
+    const SaveChoice choice{path, formatOfChoice(path, filtered.format), sizePanel->module()};
     settings.setValue(QLatin1String(kLastSaveFolderKey), QFileInfo(path).absolutePath());
     settings.setValue(QLatin1String(kLastSaveFormatKey), formatInfo(choice.format).key);
+    settings.setValue(QLatin1String(kSaveSizedKey), sizePanel->sizedCheck->isChecked());
+    const PrintModule typed = sizePanel->typedModule();
+    settings.setValue(QLatin1String(kSaveModuleWidthKey), typed.requestedMicrometres);
+    settings.setValue(QLatin1String(kSaveDpiKey), typed.dpi);
     return choice;
 }
 

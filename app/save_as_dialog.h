@@ -6,25 +6,71 @@
 #include <optional>
 
 #include <QString>
+#include <QWidget>
 
+#include "export/printing.h"
 #include "export/save_formats.h"
 
-class QWidget;
+class QCheckBox;
+class QLabel;
+class QSpinBox;
 
 namespace tarvel {
+
+class MillimetreField;
 
 struct SaveChoice {
     QString path;  // absolute
     SaveFormat format;
+    // The module width and resolution on paper; nothing: the picture as it
+    // is on the screen.
+    std::optional<PrintModule> module;
 };
 
-// Settings keys of the remembered folder and format.
+// Settings keys of the remembered folder, format and size on paper.
 inline constexpr const char* kLastSaveFolderKey = "speichernUnter/ordner";
 inline constexpr const char* kLastSaveFormatKey = "speichernUnter/format";
+inline constexpr const char* kSaveSizedKey = "speichernUnter/mitModulbreite";
+inline constexpr const char* kSaveModuleWidthKey = "speichernUnter/modulbreiteMikrometer";
+inline constexpr const char* kSaveDpiKey = "speichernUnter/dpi";
+
+// Resolutions a file can be saved at: from a screen's to a fine printer's,
+// where even the widest module stays within kMaxDotsPerModule.
+inline constexpr int kMinSaveDpi = 72, kMaxSaveDpi = 1200, kDefaultSaveDpi = 300;
+
+// Below the file dialog's own controls: the same choice as for printing,
+// the module width, with the resolution a file has in place of a
+// printer's. Off, the file holds the picture as on the screen; on, the
+// rounding and the size on paper are shown as they are typed.
+class SaveSizePanel : public QWidget {
+    Q_OBJECT
+public:
+    // `moduleSymbol`, drawn with one pixel per module, gives the size on
+    // paper; without it none is shown.
+    SaveSizePanel(std::optional<Symbol> moduleSymbol, QWidget* parent = nullptr);
+
+    // Nothing when the choice is off.
+    std::optional<PrintModule> module() const;
+    PrintModule typedModule() const;
+
+    QCheckBox* sizedCheck;
+    MillimetreField* widthField;
+    QSpinBox* dpiField;
+    QLabel* roundingLabel;
+    QLabel* sizeLabel;  // "37,3 × 25,9 mm bei 0,339 mm Modulbreite"
+
+private:
+    void showRounding();
+
+    std::optional<Symbol> moduleSymbol_;
+    QWidget* fields_;
+};
 
 // Asks where and as what to save, suggesting `baseName` with the format's
-// suffix. Nothing when the user cancels. The choice is remembered.
-std::optional<SaveChoice> askSaveAs(QWidget* parent, const QString& baseName);
+// suffix, and at which size on paper (SaveSizePanel). Nothing when the
+// user cancels. The choice is remembered.
+std::optional<SaveChoice> askSaveAs(QWidget* parent, const QString& baseName,
+                                    std::optional<Symbol> moduleSymbol = std::nullopt);
 
 // The format a chosen file name asks for: its suffix when that names one
 // of the formats ("jpg" too), otherwise the format of the chosen filter.

@@ -51,6 +51,7 @@ private:
 }  // namespace
 
 const QString StatusLine::kInputPending = QStringLiteral("Eingabe noch nicht gezeichnet – Enter zeichnet");
+const QString StatusLine::kScanCheckPending = QStringLiteral("Prüfe …");
 
 StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("statusLine"));
@@ -59,8 +60,18 @@ StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent) {
     label_->setObjectName(QStringLiteral("statusLineText"));
     label_->setTextFormat(Qt::PlainText);
     label_->setAccessibleName(QStringLiteral("Statuszeile"));
-    addWidget(label_, 1);
+    addWidget(label_, 3);
+    auto* scanCheck = new ElidingLabel(this);
+    scanCheck->setObjectName(QStringLiteral("scanCheckText"));
+    scanCheck->setTextFormat(Qt::PlainText);
+    scanCheck->setAccessibleName(QStringLiteral("Lesbarkeit"));
+    scanCheck_ = scanCheck;
+    addPermanentWidget(scanCheck_, 2);
 }
+
+void StatusLine::showScanCheck(const QString& verdict) { static_cast<ElidingLabel*>(scanCheck_)->setFullText(verdict); }
+
+QString StatusLine::scanCheckText() const { return static_cast<const ElidingLabel*>(scanCheck_)->fullText(); }
 
 void StatusLine::showPicture(const QString& symbology, const QString& data, QSize size) {
     picture_ = QStringLiteral("Bild: %1, %2, %3 × %4 Pixel")

@@ -31,17 +31,23 @@ public:
     void showChanges(const QStringList& changes);
     // Where the last save or export wrote its files.
     void showSaved(const QString& where);
+    // Whether the picture on show reads back, on the right: "Lesbar: …",
+    // "Nicht lesbar: …", or kScanCheckPending while it is being read.
+    void showScanCheck(const QString& verdict);
+    QString scanCheckText() const;
 
     // The whole text; the line shows it elided when it is wider than the
     // window, and whole as its tooltip.
     QString text() const;
 
     static const QString kInputPending;
+    static const QString kScanCheckPending;
 
 private:
     void refresh();
 
     QLabel* label_;
+    QLabel* scanCheck_;
     QString picture_;
     bool pending_ = false;
     QString notDrawable_;

@@ -14,6 +14,7 @@ QImage redraw(const tarvel::DrawRequest& request, int dpi);
 void plainLoopPicture(const tarvel::Symbol& symbol);
 
 void registerRedrawBenchmarks();
+void registerSelfCheckBenchmarks();
 // `smoke`: a run that only proves the benchmarks still work.
 void registerExportBenchmarks(bool smoke);
 // `self` is this program, started again for each start-up measured.

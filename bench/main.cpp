@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(count, args.data());
     benchmark::Initialize(&count, args.data());
     bench::registerRedrawBenchmarks();
+    bench::registerSelfCheckBenchmarks();
     bench::registerExportBenchmarks(smoke);
     bench::registerStartBenchmarks("/proc/self/exe", smoke ? 1 : 20);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,31 +2,19 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include <algorithm>
+
+#include "core/symbologies.h"
 
 namespace tarvel::cli {
 
 namespace {
 
-struct SymbologyName {
-    const char* name;
-    Symbology symbology;
-};
-
-constexpr SymbologyName kSymbologies[] = {
-    {"code39", Symbology::Code39},       {"i25", Symbology::Interleaved2of5},
-    {"ean13", Symbology::EAN13},         {"ean8", Symbology::EAN8},
-    {"code128a", Symbology::Code128A},   {"code128b", Symbology::Code128B},
-    {"code128c", Symbology::Code128C},   {"code128-gs1", Symbology::Code128GS1},
-    {"code128", Symbology::Code128Auto}, {"gs1-128", Symbology::GS1_128},
-    {"upca", Symbology::UPCA},           {"upce", Symbology::UPCE},
-    {"isbn", Symbology::ISBN},           {"itf14", Symbology::ITF14},
-};
-
 QString symbologyNames() {
     QStringList names;
-    for (const SymbologyName& s : kSymbologies) names << QString::fromLatin1(s.name);
+    for (const SymbologyInfo& s : symbologyTable()) names << QString::fromLatin1(s.commandLineName);
     return names.join(QStringLiteral(", "));
 }
 
@@ -58,6 +46,63 @@ int integerOption(const QCommandLineParser& parser, const QString& name, int min
         throw UsageError{QStringLiteral("--%1: %2 liegt nicht im erlaubten Bereich %3 bis %4")
                              .arg(name).arg(value).arg(min).arg(max)};
     return value;
+}
+
+// The resolutions tarvel-cli draws files at: from a screen's to well
+// beyond a label printer's.
+constexpr int kMinFileDpi = 72, kMaxFileDpi = 2400;
+
+// A module width as typed, with a decimal point or comma and up to a
+// micrometre: "0.33", "0,33", "1".
+int micrometresOption(const QCommandLineParser& parser) {
+    const QString text = parser.value(QStringLiteral("module-width"));
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{0,6})(?:[.,](\\d{1,3}))?\\s*$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch() || (match.captured(1).isEmpty() && match.captured(2).isEmpty()))
+        throw UsageError{QStringLiteral("--module-width: »%1« ist keine Breite in Millimetern "
+                                        "(erlaubt: %2 bis %3, z. B. 0.33 oder 0,33)")
+                             .arg(shownSafely(text), millimetresText(kMinModuleMicrometres),
+                                  millimetresText(kMaxModuleMicrometres))};
+    const long long micrometres =
+        match.captured(1).toLongLong() * 1000 + match.captured(2).leftJustified(3, u'0').toLongLong();
+    if (micrometres < kMinModuleMicrometres || micrometres > kMaxModuleMicrometres)
+        throw UsageError{QStringLiteral("--module-width: %1 liegt nicht im erlaubten Bereich %2 bis %3")
+                             .arg(millimetresText(static_cast<int>(std::min<long long>(micrometres, 1000000000))),
+                                  millimetresText(kMinModuleMicrometres), millimetresText(kMaxModuleMicrometres))};
+    return static_cast<int>(micrometres);
+}
+
+// --module-width and --dpi, which only make sense together; the module
+// width rounded to whole pixels the way printing rounds it to dots.
+std::optional<PrintModule> moduleOptions(const QCommandLineParser& parser) {
+    const bool hasWidth = parser.isSet(QStringLiteral("module-width"));
+    const bool hasDpi = parser.isSet(QStringLiteral("dpi"));
+    if (!hasWidth && !hasDpi) return std::nullopt;
+    if (hasWidth != hasDpi)
+        throw UsageError{QStringLiteral("--module-width und --dpi gehören zusammen: die Modulbreite in Millimetern "
+                                        "und die Auflösung der Dateien, z. B. --module-width 0.33 --dpi 300")};
+    if (parser.isSet(QStringLiteral("factor")))
+        throw UsageError{QStringLiteral("--factor gilt nicht mit --module-width: die Modulbreite bestimmt, "
+                                        "wie viele Pixel ein Modul bei --dpi breit ist")};
+    const int micrometres = micrometresOption(parser);
+    const int dpi = integerOption(parser, QStringLiteral("dpi"), kMinFileDpi, kMaxFileDpi);
+    const PrintModule module = printModule(micrometres, dpi);
+    // printModule keeps at least one and at most kMaxDotsPerModule pixels;
+    // here a width that needs either is refused, not silently changed.
+    const long long exact = (2LL * micrometres * dpi + 25400) / 50800;
+    if (exact < 1)
+        throw UsageError{QStringLiteral("--module-width: %1 ist bei %2 dpi schmaler als ein halbes Pixel; "
+                                        "bitte eine größere Modulbreite oder Auflösung wählen")
+                             .arg(millimetresText(micrometres))
+                             .arg(dpi)};
+    if (exact > kMaxDotsPerModule)
+        throw UsageError{QStringLiteral("--module-width: %1 ergäbe bei %2 dpi %3 Pixel je Modul, höchstens %4 "
+                                        "sind möglich; bitte eine kleinere Modulbreite oder Auflösung wählen")
+                             .arg(millimetresText(micrometres))
+                             .arg(dpi)
+                             .arg(exact)
+                             .arg(kMaxDotsPerModule)};
+    return module;
 }
 
 std::vector<FileFormat> formatList(const QString& text) {
@@ -92,19 +137,23 @@ Invocation invocationFrom(const QCommandLineParser& parser) {
     DrawRequest& r = run.request;
 
     const QString symbology = parser.value(QStringLiteral("symbology"));
-    const auto known = std::find_if(std::begin(kSymbologies), std::end(kSymbologies),
-                                    [&](const SymbologyName& s) {
-                                        return symbology.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0;
-                                    });
-    if (known == std::end(kSymbologies))
+    const std::optional<Symbology> known = symbologyByCommandLineName(symbology.toStdString());
+    if (!known)
         throw UsageError{QStringLiteral("--symbology: unbekannte Symbologie »%1« (erlaubt: %2)")
                              .arg(shownSafely(symbology), symbologyNames())};
-    r.symbology = known->symbology;
+    r.symbology = *known;
 
     const int barHeight = integerOption(parser, QStringLiteral("bar-height"), kMinBarHeight, kMaxBarHeight);
     r.barHeight = QString::number(barHeight).toStdU32String();
     r.factor = integerOption(parser, QStringLiteral("factor"), kMinFactor, kMaxFactor);
-    r.quietZone = integerOption(parser, QStringLiteral("quiet-zone"), kMinQuietZone, kMaxQuietZone);
+    run.module = moduleOptions(parser);
+    // A drawing at a module width on paper starts from one pixel per module.
+    if (run.module) r.factor = 1;
+    // "standard": each symbol gets the quiet zone its standard asks for.
+    run.standardQuietZone =
+        parser.value(QStringLiteral("quiet-zone")).trimmed().compare(QLatin1String("standard"), Qt::CaseInsensitive) == 0;
+    if (!run.standardQuietZone)
+        r.quietZone = integerOption(parser, QStringLiteral("quiet-zone"), kMinQuietZone, kMaxQuietZone);
     r.textSize = integerOption(parser, QStringLiteral("text-size"), kMinTextSize, kMaxTextSize);
     // As the window's "ja" and "nein": EAN digits are on exactly when there
     // is a text size.
@@ -188,10 +237,21 @@ Parsed parseCommandLine(const QStringList& arguments) {
                   "N", QStringLiteral("50")),
         withValue("factor", QStringLiteral("Faktor (Modulbreite in Pixeln), %1 bis %2 (Vorgabe: 1).").arg(kMinFactor).arg(kMaxFactor),
                   "N", QStringLiteral("1")),
+        withValue("module-width",
+                  QStringLiteral("Modulbreite auf Papier in Millimetern, %1 bis %2, mit Punkt oder Komma (z. B. 0.33); "
+                                 "nur zusammen mit --dpi und ohne --factor. Die Rasterdateien bekommen ganze Pixel je "
+                                 "Modul bei --dpi und nennen die Auflösung, SVG und PDF sind in Millimetern bemessen; "
+                                 "Ruhezone, Balkenhöhe und Text zählen dann in Modulen statt Pixeln (ohne Vorgabe).")
+                      .arg(millimetresText(kMinModuleMicrometres), millimetresText(kMaxModuleMicrometres)),
+                  "MM"),
+        withValue("dpi", QStringLiteral("Auflösung der Dateien für --module-width in dpi, %1 bis %2 (ohne Vorgabe).")
+                             .arg(kMinFileDpi).arg(kMaxFileDpi),
+                  "N"),
         withValue("ratio", QStringLiteral("Verhältnis schmal zu breit, 1:3 oder 1:2 (Vorgabe: 1:3); "
                                           "nur für Code 39 und 2/5 Interleaved."),
                   "V", QStringLiteral("1:3")),
-        withValue("quiet-zone", QStringLiteral("Ruhezone links und rechts in Pixeln, %1 bis %2 (Vorgabe: 1).")
+        withValue("quiet-zone", QStringLiteral("Ruhezone links und rechts in Pixeln, %1 bis %2, oder »standard« für die Ruhezone, "
+                                                   "die die Norm der Symbologie verlangt (Vorgabe: 1).")
                                     .arg(kMinQuietZone).arg(kMaxQuietZone),
                   "N", QStringLiteral("1")),
         withValue("text-size", QStringLiteral("Textgröße in Punkt, %1 bis %2, 0 ohne Textzeile (Vorgabe: 8); "
@@ -251,7 +311,7 @@ Parsed parseCommandLine(const QStringList& arguments) {
         return out;
     }
     if (parser.isSet(version)) {
-        out.message = QStringLiteral("tarvel-cli %1\n").arg(QStringLiteral(TARVEL_VERSION));
+        out.message = QStringLiteral("tarvel-cli %1\nLizenz: MIT (siehe LICENSE)\n").arg(QStringLiteral(TARVEL_VERSION));
         return out;
     }
     try {

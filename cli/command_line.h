@@ -21,6 +21,9 @@ inline constexpr int kExitUsage = 2;        // the command line itself is wrong
 
 struct Invocation {
     DrawRequest request;        // symbology and settings; data in single mode
+    // The quiet zone of each symbol is its standard's (request.quietZone
+    // is then set per symbol).
+    bool standardQuietZone = false;
     QString outDirectory = QStringLiteral(".");
     std::vector<FileFormat> formats;
     bool toStdout = false;
@@ -34,6 +37,9 @@ struct Invocation {
     bool complete = false;
     // Read every symbol back, as drawn, before it is written.
     bool verify = false;
+    // --module-width and --dpi: the files at that module width on paper;
+    // the request's factor is then 1.
+    std::optional<PrintModule> module;
 };
 
 // What the command line asks for: a run, or a text to print and an exit

@@ -2,6 +2,7 @@
 
 #include "export/mono_bmp.h"
 #include "export/pdf.h"
+#include "export/sized_files.h"
 #include "export/svg.h"
 #include "core/text.h"
 #include "render/painter.h"
@@ -18,15 +19,26 @@ bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F || c.
 
 }  // namespace
 
+QImage paintForFiles(const Symbol& symbol, const FileRequest& request) {
+    if (request.module) return paintSized({symbol, kDpi, *request.module});
+    return paintSymbol(symbol, kDpi);
+}
+
 std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& request, const QImage* painted) {
     QImage mono;
     for (FileFormat f : request.formats)
         if (!drawnFromSymbol(f)) {
-            mono = toMonochrome(painted ? *painted : paintSymbol(symbol, kDpi));
+            mono = toMonochrome(painted ? *painted : paintForFiles(symbol, request));
             break;
         }
     std::vector<ExportFile> files;
     files.reserve(request.formats.size());
+    if (request.module) {
+        const SizedDrawing sized{symbol, kDpi, *request.module};
+        for (FileFormat f : request.formats)
+            files.push_back({request.stem + fileEnding(f), sizedFileBytes(f, sized, mono)});
+        return files;
+    }
     for (FileFormat f : request.formats) {
         // The PDF is the one of "Speichern unter…": one pixel of the
         // symbol one dot at the text's resolution.

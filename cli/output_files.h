@@ -12,6 +12,7 @@
 #include "export/emf.h"
 #include "export/atomic_files.h"
 #include "export/file_formats.h"
+#include "export/printing.h"
 
 namespace tarvel::cli {
 
@@ -24,10 +25,17 @@ struct FileRequest {
     std::vector<FileFormat> formats;  // in kAllFileFormats order, no repeats
     QString stem;
     MetafileReference reference;
+    // --module-width and --dpi: the files at that module width on paper
+    // (export/sized_files.h); the symbol is then drawn at factor 1.
+    std::optional<PrintModule> module;
 };
 
+// The picture the raster files of a drawing are made from:
+// paintSymbol(symbol, kDpi), or with a module width paintSized.
+QImage paintForFiles(const Symbol& symbol, const FileRequest& request);
+
 // The bytes of every requested format of one drawing. `painted`, when
-// given, is paintSymbol(symbol, kDpi) already made (for --verify).
+// given, is paintForFiles(symbol, request) already made (for --verify).
 std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& request, const QImage* painted = nullptr);
 
 // A --name template: literal text with the fields {n} (the line number),

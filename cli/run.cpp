@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -120,6 +121,7 @@ struct LineDrawing {
     QImage picture;     // painted for --verify; the files are made from it
     QString refusal;    // set when refused
     QStringList notes;  // the changes --complete made
+    std::vector<Shortfall> shortfalls;  // what the symbol lacks against its standard
 };
 
 LineDrawing drawLine(const Invocation& run, const QString& data) {
@@ -130,6 +132,7 @@ LineDrawing drawLine(const Invocation& run, const QString& data) {
     }
     DrawRequest request = run.request;
     request.data = data.toStdU32String();
+    if (run.standardQuietZone) request.quietZone = standardQuietZone(request);
     out.outcome = draw(request);
     if (!out.outcome.symbol) {
         out.refusal = fromUtf8(out.outcome.refusal ? out.outcome.refusal->message : std::string("Keine Zeichnung"));
@@ -143,19 +146,22 @@ LineDrawing drawLine(const Invocation& run, const QString& data) {
         }
         out.notes << fromUtf8(change.description);
     }
+    // At a module width on paper the standard's absolute figures apply too.
+    const std::optional<int> printedModule =
+        run.module ? std::optional<int>(run.module->printedMicrometres) : std::nullopt;
     if (run.verify) {
         // The picture the raster files hold, read exactly as drawn.
-        out.picture = paintSymbol(*out.outcome.symbol, kDpi);
-        const ReadBack read = readBack(out.picture, request.symbology);
-        // What the symbol carries, where it is not the data as drawn (an
-        // ISBN's EAN-13, GS1 element strings, an add-on's digits).
-        const std::string completed = toUtf8(out.outcome.encoded ? *out.outcome.encoded : out.outcome.data);
-        if (!read.readable)
-            out.refusal = QStringLiteral("der Strichcode liest sich nicht zurück, so wie er gezeichnet ist "
-                                         "(Ruhezone oder Balkenhöhe zu klein?); nichts geschrieben");
-        else if (read.text != completed)
-            out.refusal = QStringLiteral("der Strichcode liest sich als »%1« statt »%2«; nichts geschrieben")
-                              .arg(shownSafely(fromUtf8(read.text)), shownSafely(fromUtf8(completed)));
+        try {
+            out.picture = paintForFiles(*out.outcome.symbol, {{}, {}, {}, run.module});
+        } catch (const InputRejected& e) {
+            out.refusal = fromUtf8(e.what());
+            return out;
+        }
+        const ScanCheck check = checkScan(out.picture, request, out.outcome, printedModule);
+        out.shortfalls = check.shortfalls;
+        if (!check.readsAsExpected()) out.refusal = check.verdict() + QStringLiteral("; nichts geschrieben");
+    } else {
+        out.shortfalls = shortfalls(request, *out.outcome.symbol, printedModule);
     }
     return out;
 }
@@ -181,8 +187,10 @@ int runSingle(const Invocation& run) {
         return finishOutput(kExitRefused);
     }
     for (const QString& note : drawing.notes) say(note);
+    for (const Shortfall& shortfall : drawing.shortfalls)
+        say(QStringLiteral("Warnung: ") + QString::fromStdString(shortfall.message));
     const QString data = QString::fromStdU32String(drawing.outcome.data);
-    FileRequest request{run.formats, kExportStem, reference()};
+    FileRequest request{run.formats, kExportStem, reference(), run.module};
     if (run.name) {
         request.stem = run.name->stem(1, given, data);
         if (request.stem.isEmpty()) {
@@ -226,6 +234,7 @@ struct Job {
     QByteArray completed;  // UTF-8
     QString message;
     QStringList notes;
+    std::vector<Shortfall> shortfalls;
 };
 
 QString lineDirectoryName(long long number) { return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')); }
@@ -476,12 +485,13 @@ int runBatch(const Invocation& run) {
                 const QString completed = QString::fromStdU32String(drawing.outcome.data);
                 job.completed = completed.toUtf8();
                 job.notes = std::move(drawing.notes);
+                job.shortfalls = std::move(drawing.shortfalls);
                 if (run.name) stem = run.name->stem(line.number, line.data, completed);
                 if (stem.isEmpty()) {
                     job.message = QStringLiteral("aus --name und den Daten entsteht kein sicherer Dateiname");
                 } else {
                     status = LineStatus::Failed;
-                    files = makeFiles(*drawing.outcome.symbol, {run.formats, stem, metafile},
+                    files = makeFiles(*drawing.outcome.symbol, {run.formats, stem, metafile, run.module},
                                       drawing.picture.isNull() ? nullptr : &drawing.picture);
                 }
             }
@@ -539,10 +549,19 @@ int runBatch(const Invocation& run) {
     Progress progress(input.size);
     long long written = 0, refused = 0, failed = 0, lastLine = 0;
     bool flushFailed = false;
+    // Each kind of shortfall is named once, at the first line that has it:
+    // a batch usually shares its settings, and a warning per line would
+    // bury the lines that went wrong.
+    std::set<ShortfallKind> warned;
     const auto print = [&](Job& job) {
         lastLine = job.line.number;
         const LineStatus status = job.status.load(std::memory_order_acquire);
-        if (!job.notes.isEmpty() || status != LineStatus::Written) progress.clear();
+        std::vector<const Shortfall*> newWarnings;
+        for (const Shortfall& s : job.shortfalls)
+            if (warned.insert(s.kind).second) newWarnings.push_back(&s);
+        if (!job.notes.isEmpty() || !newWarnings.empty() || status != LineStatus::Written) progress.clear();
+        for (const Shortfall* s : newWarnings)
+            say(QStringLiteral("Zeile %1: Warnung: %2").arg(job.line.number).arg(QString::fromStdString(s->message)));
         for (const QString& note : job.notes) say(QStringLiteral("Zeile %1: %2").arg(job.line.number).arg(note));
         if (status == LineStatus::Written) {
             ++written;

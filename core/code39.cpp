@@ -32,6 +32,11 @@ void requireCode39Data(TextView data) {
 Symbol encodeCode39(TextView data, const DrawSettings& s) {
     requireCode39Data(data);
     const long long n = static_cast<long long>(data.size());
+    // Each character, start and stop included, is ten elements with its
+    // gap: 16 modules at 1:3, 13 at 1:2. This program's picture ends with
+    // the last bar at 1:3 (the final gap is not part of it: 16(n+2) - 1) and
+    // keeps the final gap at 1:2 (13(n+2)); the cursor paints the gap in
+    // both, and at 1:3 it falls outside the picture.
     const long long modules = s.ratio12 ? 13 * n + 26 : 16 * n + 31;
     const PictureSize size = textLinePicture(modules, s);
     requirePictureSize(size);

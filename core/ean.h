@@ -110,9 +110,15 @@ int eanExtraHeight(int factor);
 // Both drawings accept the factor 1, 2 and 3 only, for which the digits' sizes
 // and places are laid out; any other throws InputRejected.
 
+// White an EAN-13 symbol with its digits has on either side of the quiet
+// zone, in modules: room for the leading digit left of the bars, and as much
+// on the right so that the symbol stands in the middle of its picture.
+inline constexpr int kEAN13LeadingDigitRoom = 9;
+
 // The EAN-13 drawing of the data (completed first). With room for the
-// leading digit the symbol starts 9 modules further right, and the right
-// margin grows alike; digits adds the human-readable digits.
+// leading digit the symbol starts kEAN13LeadingDigitRoom modules further
+// right, and the right margin grows alike; digits adds the human-readable
+// digits.
 Symbol encodeEAN13(TextView data, const DrawSettings& settings, bool roomForLeadingDigit, bool digits);
 
 // The EAN-8 drawing of the data (completed first); digits adds the

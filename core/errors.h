@@ -10,7 +10,7 @@
 
 namespace tarvel {
 
-// A failure of the kind the class library reports as an error: shown in the
+// A failure the user must correct before anything goes on: shown in the
 // default error box (error icon, application title, full stop appended).
 // Used for texts that are no integer and for files that cannot be written.
 class ConvertError : public std::runtime_error {

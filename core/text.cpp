@@ -3,30 +3,19 @@
 #include <cstdio>
 
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include "core/errors.h"
 
 namespace tarvel {
 
 std::string toUtf8(TextView text) {
+    // ICU turns what is no character (a surrogate, a value beyond U+10FFFF)
+    // into U+FFFD instead of writing bytes no UTF-8 reader accepts.
+    const icu::UnicodeString utf16 = icu::UnicodeString::fromUTF32(
+        reinterpret_cast<const UChar32*>(text.data()), static_cast<int32_t>(text.size()));
     std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    utf16.toUTF8String(out);
     return out;
 }
 

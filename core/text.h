@@ -31,7 +31,7 @@ std::string shownText(TextView text);
 
 namespace tarvel {
 
-// Reads a text as an integer by the class library's rules: leading blanks
+// Reads a text as an integer by this program's rules for number fields: leading blanks
 // are skipped, then an optional sign and decimal digits, or "$" and
 // hexadecimal digits; nothing may follow and the value must fit in 32 bits.
 // Anything else throws ConvertError("'<text>' ist kein gültiger Integerwert").

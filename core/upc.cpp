@@ -21,9 +21,7 @@ std::string_view pattern(int set, char32_t digit) {
     return EANSets[static_cast<std::size_t>(set + digitValue(digit))];
 }
 
-// White modules left and right of the bars that hold the digits standing
-// outside them (as EAN-13's leading digit).
-constexpr int kOutsideRoom = 9;
+constexpr int kOutsideRoom = kUPCOutsideRoom;
 
 // Rough width of one digit in pixels at 96 dpi (Arial's digits are 0.556 em).
 int digitWidth(int pointSize) { return (pointSize * 3 + 2) / 4; }

@@ -24,6 +24,10 @@ inline constexpr std::array<std::string_view, 10> kUPCESets = {
     "100110", "100011", "101010", "101001", "100101",
 };
 
+// White modules left and right of the bars that hold the digits standing
+// outside them (as EAN-13's leading digit); always drawn.
+inline constexpr int kUPCOutsideRoom = 9;
+
 // UPC-E's end guard (six modules).
 inline constexpr std::string_view kUPCEEndGuard = "010101";
 

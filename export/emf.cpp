@@ -55,6 +55,11 @@ MetafileReference metafileReferenceAt96Dpi(int widthPixels, int heightPixels) {
     return r;
 }
 
+MetafileReference metafileReferenceAtDpi(int dpi) {
+    constexpr int kInches = 10;
+    return {kInches * dpi, kInches * dpi, kInches * kMicrometresPerInch, kInches * kMicrometresPerInch};
+}
+
 namespace {
 
 constexpr int kMaxReferencePixels = 1000000;

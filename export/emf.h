@@ -27,6 +27,11 @@ MetafileReference metafileReference(const QScreen* screen);
 // A reference of the given pixel size at 96 pixels per inch.
 MetafileReference metafileReferenceAt96Dpi(int widthPixels, int heightPixels);
 
+// A reference device of `dpi` pixels per inch, so that the frame gives a
+// picture drawn at that resolution its size on paper. Ten inches a side:
+// a whole number of micrometres, so the frame is rounded only once.
+MetafileReference metafileReferenceAtDpi(int dpi);
+
 // The frame's right and bottom edges for a W x H picture, in hundredths of a
 // millimetre, rounded to the nearest integer. Here and in emfBytes, a
 // reference with a size that is zero, negative or beyond belief (over a

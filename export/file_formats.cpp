@@ -39,14 +39,16 @@ std::optional<FileFormat> formatFromName(const QString& name) {
     return std::nullopt;
 }
 
-QByteArray pictureFileBytes(FileFormat format, const QImage& mono, const MetafileReference& reference) {
+QByteArray pictureFileBytes(FileFormat format, const QImage& mono, const MetafileReference& reference,
+                            int dotsPerInch) {
+    const int perMetre = dotsPerInch > 0 ? pixelsPerMetre(dotsPerInch) : 0;
     switch (format) {
-    case FileFormat::Bmp: return bmpBytes(mono);
-    case FileFormat::Bmp90: return bmpBytes(turnCounterClockwise(mono));
-    case FileFormat::Bmp180: return bmpBytes(turnClockwise(mono));
-    case FileFormat::Jpeg: return jpegBytes(mono);
-    case FileFormat::Emf: return emfBytes(mono, reference);
-    case FileFormat::Png: return pngBytes(mono);
+    case FileFormat::Bmp: return bmpBytes(mono, perMetre);
+    case FileFormat::Bmp90: return bmpBytes(turnCounterClockwise(mono), perMetre);
+    case FileFormat::Bmp180: return bmpBytes(turnClockwise(mono), perMetre);
+    case FileFormat::Jpeg: return jpegBytes(mono, growJpegBuffer, dotsPerInch);
+    case FileFormat::Emf: return emfBytes(mono, dotsPerInch > 0 ? metafileReferenceAtDpi(dotsPerInch) : reference);
+    case FileFormat::Png: return pngBytes(mono, dotsPerInch);
     case FileFormat::Svg:
     case FileFormat::Pdf: break;
     }

@@ -35,7 +35,11 @@ bool drawnFromSymbol(FileFormat format);
 
 // The bytes of a format made from the 1-bit picture: every format but SVG
 // and PDF, which are drawn from the symbol instead (svgBytes, pdfBytes).
-// Throws ConvertError when asked for one of those.
-QByteArray pictureFileBytes(FileFormat format, const QImage& mono, const MetafileReference& reference);
+// Throws ConvertError when asked for one of those. `dotsPerInch`, when not
+// 0, is the resolution the picture was drawn for: the BMPs, the PNG and the
+// JPEG state it in their headers and the metafile's frame gives the size
+// at it (instead of on the reference screen); 0 keeps the window's bytes.
+QByteArray pictureFileBytes(FileFormat format, const QImage& mono, const MetafileReference& reference,
+                            int dotsPerInch = 0);
 
 }  // namespace tarvel

@@ -89,7 +89,7 @@ void expandRow(const uchar* bits, int width, const ExpansionTable& table, JSAMPL
 // Everything between setjmp and the end of compression uses only objects
 // made before setjmp.
 bool compress(const QImage& mono, const ExpansionTable& table, std::vector<JSAMPLE>& row,
-              MemoryDestination& destination, ErrorJump& error) {
+              MemoryDestination& destination, ErrorJump& error, int dotsPerInch) {
     jpeg_compress_struct cinfo;
     cinfo.err = error.install();
     if (setjmp(error.jump)) {
@@ -104,6 +104,11 @@ bool compress(const QImage& mono, const ExpansionTable& table, std::vector<JSAMP
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, kJpegQuality, TRUE);
+    if (dotsPerInch > 0) {
+        cinfo.density_unit = 1;  // JFIF: dots per inch
+        cinfo.X_density = static_cast<UINT16>(dotsPerInch);
+        cinfo.Y_density = static_cast<UINT16>(dotsPerInch);
+    }
     jpeg_start_compress(&cinfo, TRUE);
     JSAMPROW rows[1] = {row.data()};
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -126,7 +131,7 @@ bool growJpegBuffer(QByteArray& buffer, qsizetype newSize) noexcept {
     }
 }
 
-QByteArray jpegBytes(const QImage& picture, JpegBufferGrowth grow) {
+QByteArray jpegBytes(const QImage& picture, JpegBufferGrowth grow, int dotsPerInch) {
     const QImage mono = toMonochrome(picture);
     ExpansionTable table;
     makeExpansionTable(mono, table);
@@ -139,7 +144,7 @@ QByteArray jpegBytes(const QImage& picture, JpegBufferGrowth grow) {
     destination.buffer = &bytes;
     destination.grow = grow;
     ErrorJump error{};
-    if (!compress(mono, table, row, destination, error)) {
+    if (!compress(mono, table, row, destination, error, dotsPerInch)) {
         if (destination.outOfMemory || error.manager.msg_code == JERR_OUT_OF_MEMORY) throw std::bad_alloc();
         throw ConvertError(std::string("Das Bild kann nicht als JPEG komprimiert werden (") + error.message + ")");
     }

@@ -20,8 +20,10 @@ bool growJpegBuffer(QByteArray& buffer, qsizetype newSize) noexcept;
 // Compresses the 1-bit form of the picture (toMonochrome), each pixel sent to
 // libjpeg as red, green and blue. The compressed bytes go straight into a
 // buffer of ours, grown by doubling through `grow` (tests put a failing one
-// in). Throws std::bad_alloc when memory runs out, ConvertError when libjpeg
-// refuses otherwise.
-QByteArray jpegBytes(const QImage& picture, JpegBufferGrowth grow = growJpegBuffer);
+// in). `dotsPerInch`, when not 0, becomes the JFIF density; 0 keeps
+// jpeg_set_defaults' aspect ratio 1:1 without a unit, as the window's export
+// writes it. Throws std::bad_alloc when memory runs out, ConvertError when
+// libjpeg refuses otherwise.
+QByteArray jpegBytes(const QImage& picture, JpegBufferGrowth grow = growJpegBuffer, int dotsPerInch = 0);
 
 }  // namespace tarvel

@@ -1,9 +1,10 @@
 #pragma once
 // libjpeg reports a fatal error by calling error_exit, which by default ends
 // the process. With these error handlers it jumps back to the caller's setjmp
-// instead, with the message kept. Only C frames of libjpeg may lie between
-// setjmp and the jump, so that no C++ object is skipped; the setjmp itself
-// has to stay in the function that drives libjpeg.
+// instead, with the message kept. Between setjmp and the jump lie libjpeg's
+// frames and our own destination callbacks (export/jpeg.cpp), which hold no
+// object with a destructor, so that the jump skips no C++ clean-up; the
+// setjmp itself has to stay in the function that drives libjpeg.
 
 #include <csetjmp>
 #include <cstdio>

@@ -81,7 +81,12 @@ QImage toMonochrome(const QImage& picture) {
     return mono;
 }
 
-MonochromeDib monochromeDib(const QImage& picture) {
+int pixelsPerMetre(int dotsPerInch) {
+    // 1 inch = 0.0254 m: dpi * 10000 / 254, halves rounded up.
+    return static_cast<int>((20000LL * dotsPerInch + 254) / 508);
+}
+
+MonochromeDib monochromeDib(const QImage& picture, int pixelsPerMetre) {
     const QImage mono = toMonochrome(picture);
     const int width = mono.width();
     const int height = mono.height();
@@ -97,8 +102,8 @@ MonochromeDib monochromeDib(const QImage& picture) {
     put16(dib.info, 1);                              // bits per pixel
     put32(dib.info, 0);                              // BI_RGB, uncompressed
     put32(dib.info, static_cast<quint32>(imageSize));
-    put32(dib.info, 0);                              // resolution not stated
-    put32(dib.info, 0);
+    put32(dib.info, static_cast<quint32>(pixelsPerMetre));  // 0: resolution not stated
+    put32(dib.info, static_cast<quint32>(pixelsPerMetre));
     put32(dib.info, 2);                              // colours used
     put32(dib.info, 0);                              // all colours important
     put32(dib.info, 0x00000000);                     // entry 0: black (B, G, R, 0)
@@ -121,8 +126,8 @@ MonochromeDib monochromeDib(const QImage& picture) {
     return dib;
 }
 
-QByteArray bmpBytes(const QImage& picture) {
-    const MonochromeDib dib = monochromeDib(picture);
+QByteArray bmpBytes(const QImage& picture, int pixelsPerMetre) {
+    const MonochromeDib dib = monochromeDib(picture, pixelsPerMetre);
     const qsizetype offBits = kFileHeaderSize + dib.info.size();
     const qsizetype fileSize = offBits + dib.bits.size();
     QByteArray out;

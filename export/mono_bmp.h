@@ -24,9 +24,15 @@ struct MonochromeDib {
 };
 
 // Pictures that are not yet 1-bit are turned so first (toMonochrome).
-MonochromeDib monochromeDib(const QImage& picture);
+// `pixelsPerMetre` is the resolution the header states; 0 states none, as
+// the window's export does.
+MonochromeDib monochromeDib(const QImage& picture, int pixelsPerMetre = 0);
 
 // The complete BMP file.
-QByteArray bmpBytes(const QImage& picture);
+QByteArray bmpBytes(const QImage& picture, int pixelsPerMetre = 0);
+
+// A resolution in dots per inch as pixels per metre, to the nearest
+// (11811 for 300 dpi), as BMP and PNG headers state it.
+int pixelsPerMetre(int dotsPerInch);
 
 }  // namespace tarvel

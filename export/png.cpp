@@ -8,8 +8,13 @@
 
 namespace tarvel {
 
-QByteArray pngBytes(const QImage& picture) {
-    const QImage mono = toMonochrome(picture);
+QByteArray pngBytes(const QImage& picture, int dotsPerInch) {
+    QImage mono = toMonochrome(picture);
+    // Qt's writer states the picture's own resolution in pHYs.
+    if (dotsPerInch > 0) {
+        mono.setDotsPerMeterX(pixelsPerMetre(dotsPerInch));
+        mono.setDotsPerMeterY(pixelsPerMetre(dotsPerInch));
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -7,7 +7,9 @@
 namespace tarvel {
 
 // The PNG of the 1-bit form of the picture (toMonochrome): one bit per
-// pixel, palette black and white. Throws ConvertError when Qt cannot write it.
-QByteArray pngBytes(const QImage& picture);
+// pixel, palette black and white. `dotsPerInch`, when not 0, is stated in
+// its pHYs chunk instead of the picture's own resolution. Throws
+// ConvertError when Qt cannot write it.
+QByteArray pngBytes(const QImage& picture, int dotsPerInch = 0);
 
 }  // namespace tarvel

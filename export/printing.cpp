@@ -39,6 +39,15 @@ QString millimetresText(int micrometres) {
     return QStringLiteral("%1,%2 mm").arg(micrometres / 1000).arg(fraction);
 }
 
+QString physicalSizeText(const Symbol& moduleSymbol, const PrintModule& m) {
+    const auto tenths = [&](int pixels) {
+        const long long t = roundedQuotient(static_cast<long long>(pixels) * m.printedMicrometres, 100);
+        return QStringLiteral("%1,%2").arg(t / 10).arg(t % 10);
+    };
+    return QStringLiteral("%1 × %2 mm bei %3 Modulbreite")
+        .arg(tenths(moduleSymbol.width), tenths(moduleSymbol.height), millimetresText(m.printedMicrometres));
+}
+
 QString describe(const PrintModule& m) {
     const QString dots = m.dots == 1 ? QStringLiteral("1 Punkt") : QStringLiteral("%1 Punkte").arg(m.dots);
     return QStringLiteral("%1 → %2 = %3 bei %4 dpi")

@@ -16,6 +16,9 @@ namespace tarvel {
 // Module widths offered for printing, in micrometres.
 inline constexpr int kMinModuleMicrometres = 50;
 inline constexpr int kMaxModuleMicrometres = 5000;
+// The module width offered until the user chooses another: a common size
+// for labels scanned by hand.
+inline constexpr int kDefaultModuleMicrometres = 330;
 // More dots per module than any printer needs; keeps the page size in ints.
 inline constexpr int kMaxDotsPerModule = 256;
 
@@ -48,5 +51,10 @@ void printSymbol(QPaintDevice& device, const Symbol& moduleSymbol, int textDpi, 
 // "0,33 mm", "0,339 mm", "1 mm": German decimal comma, no trailing zeros
 // beyond the hundredths.
 QString millimetresText(int micrometres);
+
+// The size on paper of a symbol drawn with one pixel per module, each pixel
+// the printed module width: "37,3 × 25,9 mm bei 0,339 mm Modulbreite",
+// tenths of a millimetre, rounded to the nearest.
+QString physicalSizeText(const Symbol& moduleSymbol, const PrintModule& module);
 
 }  // namespace tarvel

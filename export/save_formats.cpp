@@ -61,4 +61,25 @@ void saveAs(const QString& path, SaveFormat format, const PictureOnShow& shown) 
     writeFilesAtomically(file.absolutePath(), {{file.fileName(), savedBytes(format, shown)}});
 }
 
+QByteArray savedBytes(SaveFormat format, const SizedDrawing& drawing) {
+    const FileFormat file = [format] {
+        switch (format) {
+        case SaveFormat::Png: return FileFormat::Png;
+        case SaveFormat::Svg: return FileFormat::Svg;
+        case SaveFormat::Pdf: return FileFormat::Pdf;
+        case SaveFormat::Bmp: return FileFormat::Bmp;
+        case SaveFormat::Jpeg: return FileFormat::Jpeg;
+        case SaveFormat::Emf: return FileFormat::Emf;
+        }
+        throw ConvertError("Unbekanntes Dateiformat");
+    }();
+    const QImage picture = drawnFromSymbol(file) ? QImage() : paintSized(drawing);
+    return sizedFileBytes(file, drawing, picture);
+}
+
+void saveAs(const QString& path, SaveFormat format, const SizedDrawing& drawing) {
+    const QFileInfo file(path);
+    writeFilesAtomically(file.absolutePath(), {{file.fileName(), savedBytes(format, drawing)}});
+}
+
 }  // namespace tarvel

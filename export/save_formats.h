@@ -11,6 +11,7 @@
 
 #include "core/symbol.h"
 #include "export/emf.h"
+#include "export/sized_files.h"
 
 namespace tarvel {
 
@@ -48,5 +49,12 @@ QByteArray savedBytes(SaveFormat format, const PictureOnShow& shown);
 // directory) atomically: the old file stays whole if anything fails.
 // Throws ConvertError "Datei <name> kann nicht erstellt werden".
 void saveAs(const QString& path, SaveFormat format, const PictureOnShow& shown);
+
+// The file at a module width on paper (export/sized_files.h): raster
+// formats with whole pixels per module at the chosen resolution, which
+// they state; SVG and PDF sized in millimetres; the metafile's frame the
+// size on paper.
+QByteArray savedBytes(SaveFormat format, const SizedDrawing& drawing);
+void saveAs(const QString& path, SaveFormat format, const SizedDrawing& drawing);
 
 }  // namespace tarvel

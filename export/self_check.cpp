@@ -2,6 +2,8 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include "core/text.h"
+
 namespace tarvel {
 
 namespace {
@@ -24,6 +26,11 @@ ZXing::BarcodeFormat decoderFormat(Symbology symbology) {
     case Symbology::Code128GS1: break;
     }
     return ZXing::BarcodeFormat::Code128;
+}
+
+// Characters without a visible form named by their code, as messages do.
+QString shown(const std::string& utf8) {
+    return QString::fromStdString(shownText(QString::fromStdString(utf8).toStdU32String()));
 }
 
 }  // namespace
@@ -50,6 +57,39 @@ ReadBack readBack(const QImage& picture, Symbology symbology) {
     out.readable = result.isValid();
     if (out.readable) out.text = result.text();
     return out;
+}
+
+ScanCheck checkScan(const QImage& picture, const DrawRequest& request, const DrawOutcome& outcome,
+                    std::optional<int> moduleMicrometres) {
+    ScanCheck check;
+    check.symbology = request.symbology;
+    // What the symbol carries, where it is not the data as drawn (an
+    // ISBN's EAN-13, GS1 element strings, an add-on's digits).
+    check.expected = toUtf8(outcome.encoded ? *outcome.encoded : outcome.data);
+    check.read = readBack(picture, request.symbology);
+    if (outcome.symbol) check.shortfalls = shortfalls(request, *outcome.symbol, moduleMicrometres);
+    return check;
+}
+
+QString joinedShortfalls(const std::vector<Shortfall>& shortfalls) {
+    QStringList messages;
+    for (const Shortfall& s : shortfalls) messages << QString::fromStdString(s.message);
+    return messages.join(QStringLiteral("; "));
+}
+
+QString ScanCheck::verdict() const {
+    const QString name = QString::fromUtf8(symbologyInfo(symbology).name.data(),
+                                           static_cast<qsizetype>(symbologyInfo(symbology).name.size()));
+    const QString shortfallText = joinedShortfalls(shortfalls);
+    if (!read.readable)
+        return shortfallText.isEmpty()
+                   ? QStringLiteral("Nicht lesbar, obwohl %1 die Mindestmaße der Norm einhält").arg(name)
+                   : QStringLiteral("Nicht lesbar: %1").arg(shortfallText);
+    if (read.text != expected)
+        return QStringLiteral("Liest sich als »%1« statt »%2«").arg(shown(read.text), shown(expected));
+    QString text = QStringLiteral("Lesbar: %1 %2").arg(name, shown(expected));
+    if (!shortfallText.isEmpty()) text += QStringLiteral(" – unter der Norm: ") + shortfallText;
+    return text;
 }
 
 }  // namespace tarvel

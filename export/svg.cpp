@@ -37,13 +37,29 @@ void appendXmlText(QByteArray& out, TextView text) {
 
 QByteArray number(long long v) { return QByteArray::number(v); }
 
+// Micrometres as millimetres with no more digits than they need: "37.29mm".
+QByteArray millimetres(long long micrometres) {
+    QByteArray out = number(micrometres / 1000);
+    if (const long long rest = micrometres % 1000; rest != 0) {
+        QByteArray fraction = QByteArray::number(rest).rightJustified(3, '0');
+        while (fraction.endsWith('0')) fraction.chop(1);
+        out += '.' + fraction;
+    }
+    return out + "mm";
+}
+
 }  // namespace
 
-QByteArray svgBytes(const Symbol& symbol, int dpi) {
+QByteArray svgBytes(const Symbol& symbol, int dpi, int moduleMicrometres) {
     const QByteArray w = number(symbol.width), h = number(symbol.height);
+    // The drawing stays in the symbol's pixels (the viewBox); only the size
+    // it is shown at changes, so a module is exactly its width on paper.
+    const bool onPaper = moduleMicrometres > 0;
+    const QByteArray shownWidth = onPaper ? millimetres(static_cast<long long>(symbol.width) * moduleMicrometres) : w;
+    const QByteArray shownHeight = onPaper ? millimetres(static_cast<long long>(symbol.height) * moduleMicrometres) : h;
     QByteArray out;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + shownWidth + "\" height=\"" + shownHeight +
            "\" viewBox=\"0 0 " + w + ' ' + h + "\" shape-rendering=\"crispEdges\">\n";
     out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n";
     out += "<g fill=\"#000\">\n";

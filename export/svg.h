@@ -11,6 +11,10 @@
 
 namespace tarvel {
 
-QByteArray svgBytes(const Symbol& symbol, int dpi);
+// `moduleMicrometres`, when not 0, sizes the graphic on paper: each pixel
+// of the symbol (which must then be drawn with one pixel per module)
+// measures that many micrometres, and the width and height are given in
+// millimetres. 0 gives them in pixels, the size on the screen.
+QByteArray svgBytes(const Symbol& symbol, int dpi, int moduleMicrometres = 0);
 
 }  // namespace tarvel

@@ -1,5 +1,5 @@
 #pragma once
-// Turns a symbol into the picture shown in Image1: a fresh white image of the
+// Turns a symbol into the picture the window shows: a fresh white image of the
 // symbol's size, black bars, black text on opaque white cells. Only pure black
 // and white are ever painted, so the 1-bit export loses nothing.
 

@@ -27,6 +27,7 @@ test_packages=(
   emf2svg poppler-utils desktop-file-utils appstream
   clang libclang-rt-14-dev
   libbenchmark-dev libzint-dev zint
+  libzbar-dev  # a second reader, independent of zxing-cpp, for the tests
   xvfb xauth imagemagick
 )
 

@@ -129,6 +129,36 @@ TEST_F(AboutTest, IconIsItsOwnSixteenColourPicture) {
     EXPECT_NE(windowIcon.convertToFormat(QImage::Format_ARGB32), argb);
 }
 
+// The window's icon is the installed one, at 16 and 32 pixels, each drawn
+// for its size, in the 16 colours.
+TEST_F(AboutTest, TheWindowIconIsTheInstalledIconInSixteenColours) {
+    const QList<QSize> sizes = window->windowIcon().availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(32, 32))) << sizes.size();
+    const std::set<QRgb> vga = {
+        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    for (const int size : {16, 32}) {
+        const QImage icon = window->windowIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        int black = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QRgb c = icon.pixel(x, y);
+                if (qAlpha(c) == 0) continue;
+                EXPECT_TRUE(vga.count(c & 0xFFFFFF)) << std::hex << c;
+                black += (c & 0xFFFFFF) == 0;
+            }
+        EXPECT_GT(black, size) << "the bars are there";
+    }
+    // At 16 pixels the bars are whole pixels: columns are black from the
+    // top bar row to the bottom one, or not at all.
+    const QImage small = window->windowIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int x = 0; x < 16; ++x) {
+        const bool top = (small.pixel(x, 5) & 0xFFFFFF) == 0;
+        EXPECT_EQ((small.pixel(x, 8) & 0xFFFFFF) == 0, top) << x;
+    }
+}
+
 TEST_F(AboutTest, AboutTwiceShowsOneDialogCentredOnTheScreen) {
     window->move(3, 4);  // centred on the screen, not over the main window
     openAbout();

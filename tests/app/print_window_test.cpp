@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "app/module_width_dialog.h"
+#include "app/main_window.h"
 #include "app/status_line.h"
 #include "tests/export/temporary_cwd.h"
 #include "tests/support/decode.h"
@@ -200,4 +201,20 @@ TEST_F(PrintWindow, AWidthTooLargeForThePageIsNamedAndNotRemembered) {
         EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("druck.pdf"))), c.printed);
     }
     EXPECT_TRUE(printed().startsWith(QStringLiteral("0,40 mm → "))) << printed().toStdString();
+}
+
+// The dialog names the printout's size as the width is typed: the factor-1
+// drawing (225 x 65 modules) at the rounded module width.
+TEST_F(PrintWindow, TheDialogNamesTheSizeOnPaper) {
+    click(window->factor2Button);
+    QStringList sizes;
+    answerModuleWidth([&](tarvel::ModuleWidthDialog* w) {
+        for (const char* typed : {"0,33", "0.5"}) {
+            typeWidth(w, QString::fromLatin1(typed));
+            sizes << w->sizeLabel->text();
+        }
+        w->reject();
+    });
+    EXPECT_EQ(sizes, (QStringList{QStringLiteral("76,3 × 22,0 mm bei 0,339 mm Modulbreite"),
+                                  QStringLiteral("114,3 × 33,0 mm bei 0,508 mm Modulbreite")}));
 }

@@ -3,17 +3,26 @@
 // independent reader. The dialog starts where the last save went, with its
 // format, also in a window opened later.
 
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/millimetre_field.h"
+#include "app/save_as_dialog.h"
+#include "app/main_window.h"
 #include "app/status_line.h"
 #include "export/picture_export.h"
 #include "tests/export/temporary_cwd.h"
 #include "tests/support/decode.h"
+#include "tests/support/file_headers.h"
 #include "tests/support/modal.h"
 #include "tests/support/rasterise.h"
 #include "tests/support/window_fixture.h"
@@ -35,11 +44,21 @@ protected:
     struct Offered {
         QString folder, filter, name;
     };
-    Offered saveAs(const QString& filter, const QString& name) {
+    // What the size panel below the file dialog does before the file is
+    // chosen: nothing, or typing a module width.
+    using SizeAnswer = std::function<void(tarvel::SaveSizePanel*)>;
+
+    Offered saveAs(const QString& filter, const QString& name, const SizeAnswer& size = {}) {
         Offered offered;
         testsupport::answerNextDialog<QFileDialog>([&](QFileDialog* d) {
             offered = {d->directory().absolutePath(), d->selectedNameFilter(),
                        d->selectedFiles().value(0)};
+            if (size) {
+                auto* panel = d->findChild<tarvel::SaveSizePanel*>(QStringLiteral("saveSizePanel"));
+                ASSERT_NE(panel, nullptr);
+                ASSERT_TRUE(panel->isVisible());
+                size(panel);
+            }
             d->selectNameFilter(filter);
             // Typed into the name field, as a user does.
             auto* nameField = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -133,4 +152,71 @@ TEST_F(SaveAsWindow, ANameWithoutSuffixGetsTheChosenFormats) {
     QImageReader reader(dir.filePath(QStringLiteral("ohne.jpeg")));
     EXPECT_EQ(reader.format(), "jpeg");
     EXPECT_EQ(reader.size(), picture().size());
+}
+
+namespace {
+
+void typeInto(QAbstractSpinBox* field, const QString& typed) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+}
+
+}  // namespace
+
+// At a module width the file is the factor-1 drawing with every module 4
+// pixels of 300 dpi, whatever factor the screen shows; the dialog and the
+// status line name its size on paper, and the choice is offered again.
+TEST_F(SaveAsWindow, AtAModuleWidthEveryModuleIsWholePixelsAndTheSizeIsNamed) {
+    const QImage factor1 = picture();
+    ASSERT_EQ(factor1.size(), QSize(225, 65));
+    click(window->factor3Button);
+    ASSERT_GT(picture().width(), 2 * 225);
+
+    QString sizeShown, roundingShown;
+    bool fieldsEnabledBefore = true;
+    saveAs(QStringLiteral("PNG-Bild (*.png)"), QStringLiteral("Etikett.png"), [&](tarvel::SaveSizePanel* panel) {
+        EXPECT_FALSE(panel->sizedCheck->isChecked());
+        fieldsEnabledBefore = panel->widthField->isEnabled();
+        QTest::mouseClick(panel->sizedCheck, Qt::LeftButton, {}, QPoint(5, panel->sizedCheck->height() / 2));
+        EXPECT_TRUE(panel->widthField->isEnabled());
+        typeInto(panel->widthField, QStringLiteral("0.33"));
+        typeInto(panel->dpiField, QStringLiteral("300"));
+        roundingShown = panel->roundingLabel->text();
+        sizeShown = panel->sizeLabel->text();
+    });
+    EXPECT_FALSE(fieldsEnabledBefore);
+    EXPECT_EQ(roundingShown, QStringLiteral("0,33 mm → 4 Punkte = 0,339 mm bei 300 dpi"));
+    EXPECT_EQ(sizeShown, QStringLiteral("76,3 × 22,0 mm bei 0,339 mm Modulbreite"));
+    EXPECT_TRUE(window->statusLine->text().contains(sizeShown)) << window->statusLine->text().toStdString();
+
+    const QByteArray png = testsupport::readFile(dir.filePath(QStringLiteral("Etikett.png")));
+    EXPECT_EQ(testsupport::pngResolution(png), (testsupport::Resolution{11811, 11811, 1}));
+    const QImage saved = QImage::fromData(png, "PNG");
+    ASSERT_EQ(saved.size(), QSize(4 * 225, 4 * 65));
+    for (int row : {0, 49}) {
+        int mismatches = 0;
+        for (int x = 0; x < saved.width(); ++x)
+            mismatches += (qGray(saved.pixel(x, 4 * row)) < 128) != (qGray(factor1.pixel(x / 4, row)) < 128);
+        EXPECT_EQ(mismatches, 0) << "row " << row;
+    }
+    // Padded for the decoder: the quiet zone is one module.
+    EXPECT_EQ(testsupport::decode(saved, ZXing::BarcodeFormat::Code39).text, "400638133368");
+
+    // Offered again as chosen; the PDF's page is 900 x 260 dots of 300 dpi.
+    bool offeredChecked = false;
+    int offeredDpi = 0;
+    double offeredWidth = 0;
+    saveAs(QStringLiteral("PDF-Dokument (*.pdf)"), QStringLiteral("Etikett.pdf"), [&](tarvel::SaveSizePanel* panel) {
+        offeredChecked = panel->sizedCheck->isChecked();
+        offeredWidth = panel->widthField->value();
+        offeredDpi = panel->dpiField->value();
+    });
+    EXPECT_TRUE(offeredChecked);
+    EXPECT_DOUBLE_EQ(offeredWidth, 0.33);
+    EXPECT_EQ(offeredDpi, 300);
+    const QByteArray pdf = testsupport::readFile(dir.filePath(QStringLiteral("Etikett.pdf")));
+    EXPECT_EQ(testsupport::pdfPageSize(pdf), QStringLiteral("216 x 63 pts"));
+    EXPECT_EQ(testsupport::decode(testsupport::rasterisePdf(pdf, 300), ZXing::BarcodeFormat::Code39).text,
+              "400638133368");
 }

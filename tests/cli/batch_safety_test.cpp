@@ -23,6 +23,7 @@
 #include "tests/support/decode.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/rasterise.h"
+#include "tests/support/zbar_reader.h"
 
 using namespace clitest;
 
@@ -330,8 +331,8 @@ TEST(CliDataRules, ChangesAreRefusedOrNamed) {
         } else {
             EXPECT_EQ(strict.exitCode, 0) << strict.err.toStdString();
             EXPECT_EQ(strict.out, QByteArray(c.completed) + '\n');
-            EXPECT_EQ(strict.err, QByteArray());
-            EXPECT_EQ(completing.err, QByteArray());
+            EXPECT_EQ(strict.errorsBesidesWarnings(), QByteArray());
+            EXPECT_EQ(completing.errorsBesidesWarnings(), QByteArray());
         }
     }
     QTemporaryDir dir;
@@ -385,7 +386,7 @@ TEST(CliVerify, ASymbolThatDoesNotReadBackIsRefusedAndTheOthersWritten) {
                                    dir.path(), "12\n123456\n");
     EXPECT_EQ(batch.exitCode, 1);
     EXPECT_EQ(batch.out, QByteArray("2\t123456\n"));
-    EXPECT_TRUE(errorsOf(batch).contains("Zeile 1: der Strichcode liest sich nicht zurück")) << batch.err.toStdString();
+    EXPECT_TRUE(errorsOf(batch).contains("Zeile 1: Nicht lesbar")) << batch.err.toStdString();
     EXPECT_EQ(entries(dir.path() + "/out"), QStringList{"2.bmp"});
     EXPECT_EQ(testsupport::decode(QImage(dir.path() + "/out/2.bmp"), ZXing::BarcodeFormat::ITF, 0).text, "123456");
 
@@ -396,4 +397,37 @@ TEST(CliVerify, ASymbolThatDoesNotReadBackIsRefusedAndTheOthersWritten) {
     const CliResult tall = runCli({"--verify", "--data", "ABC", "--quiet-zone", "10", "--out", "tall"}, dir.path());
     EXPECT_EQ(tall.exitCode, 0) << tall.err.toStdString();
     EXPECT_EQ(tall.out, QByteArray("ABC\n"));
+}
+
+// What falls short of the symbology's standard is said once per batch, at
+// the first line that has it; --quiet-zone standard gives each symbol the
+// quiet zone its standard asks for, and zbar reads it with no margin added.
+TEST(CliStandard, ShortfallsAreWarnedOnceAndTheStandardQuietZoneIsDrawn) {
+    QTemporaryDir dir;
+    const QByteArray lines = "400638133393\n978316148410\n590123412345\n";
+    const CliResult plain = runCli({"--symbology", "ean13", "--batch", "-", "--out", "plain", "--formats", "bmp"},
+                                   dir.path(), lines);
+    EXPECT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    EXPECT_EQ(plain.out.count('\n'), 3);
+    EXPECT_EQ(plain.err.count("Warnung"), 2) << plain.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(plain.err).startsWith(
+              QStringLiteral("Zeile 1: Warnung: Ruhezone 1 Pixel: EAN-13 braucht links 11 und rechts 7 Module "
+                             "(also mindestens 2 Pixel)\n"
+                             "Zeile 1: Warnung: kürzeste Balken 37 Pixel: EAN-13 braucht mindestens 70 Pixel "
+                             "(69,24 Module)\n")));
+
+    const CliResult standard = runCli({"--symbology", "ean13", "--quiet-zone", "standard", "--bar-height", "83",
+                                       "--batch", "-", "--out", "standard", "--formats", "bmp", "--verify"},
+                                      dir.path(), lines);
+    EXPECT_EQ(standard.exitCode, 0) << standard.err.toStdString();
+    EXPECT_FALSE(standard.err.contains("Warnung")) << standard.err.toStdString();
+    const QImage picture(dir.path() + "/standard/000001/Bar.bmp");
+    // 2 pixels of quiet zone and 9 of room for the leading digit a side.
+    EXPECT_EQ(picture.width(), 95 + 2 * 11);
+    EXPECT_EQ(testsupport::blackColumns(picture, 0).substr(0, 6), "11,13,");
+    EXPECT_EQ(testsupport::readWithZbar(picture, tarvel::Symbology::EAN13), "4006381333931");
+
+    const CliResult wrong = runCli({"--quiet-zone", "normal", "--data", "A"}, dir.path());
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_TRUE(QString::fromUtf8(wrong.err).contains("--quiet-zone: »normal« ist keine ganze Zahl")) << wrong.err.toStdString();
 }

@@ -14,6 +14,16 @@ struct CliResult {
     int exitCode = -1;
     QByteArray out;  // standard output
     QByteArray err;  // standard error
+
+    // Standard error without the warnings about the standard's minimums,
+    // which every symbol drawn with the window's small default quiet zone
+    // gets.
+    QByteArray errorsBesidesWarnings() const {
+        QByteArray kept;
+        for (const QByteArray& line : err.split('\n'))
+            if (!line.isEmpty() && !line.contains("Warnung: ")) kept += line + '\n';
+        return kept;
+    }
 };
 
 // Starts tarvel-cli with the arguments in the directory, feeds it the

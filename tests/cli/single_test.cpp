@@ -52,7 +52,7 @@ TEST(CliSingle, WritesTheWindowsFilesByteForByte) {
         const CliResult run = runCli(d.arguments() << QStringLiteral("--out") << QStringLiteral("out"), dir.path());
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.out.toStdString(), tarvel::toUtf8(outcome.data) + "\n");
-        EXPECT_EQ(run.err, QByteArray());
+        EXPECT_EQ(run.errorsBesidesWarnings(), QByteArray());
         QStringList names;
         for (const auto& file : windowFiles) {
             names << file.name;

@@ -74,3 +74,18 @@ TEST(NamedCharacter, IntegerMessagesShowInvisibleCharactersByTheirCode) {
     for (const auto& [text, message] : cases) EXPECT_EQ(refusalOf([&] { strToInt(text); }), message);
     EXPECT_EQ(refusalOf([] { digitValue(U'\a'); }), notAnInteger("<U+0007>"));
 }
+
+// Every text comes out as valid UTF-8; what is no character becomes U+FFFD.
+TEST(Text, Utf8OfEveryKindOfCodePoint) {
+    const struct {
+        Text text;
+        std::string utf8;
+    } cases[] = {
+        {U"A\u00e4\u20ac\U0001F600", "A\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {Text{U'a', char32_t{0xD800}, U'b'}, "a\xEF\xBF\xBD" "b"},
+        {Text{char32_t{0x110000}}, "\xEF\xBF\xBD"},
+        {Text{char32_t{0xFFFFFFFF}}, "\xEF\xBF\xBD"},
+        {Text{U'x', char32_t{0}, U'y'}, std::string("x\0y", 3)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(toUtf8(c.text), c.utf8);
+}

@@ -90,6 +90,7 @@ TEST(Install, PutsEveryFileInPlaceForValidatorsAndUninstallRemovesThem) {
         QStringLiteral("share/applications/") + kAppId + QStringLiteral(".desktop"),
         QStringLiteral("share/icons/hicolor/scalable/apps/") + kAppId + QStringLiteral(".svg"),
         QStringLiteral("share/metainfo/") + kAppId + QStringLiteral(".metainfo.xml"),
+        QStringLiteral("share/doc/tarvel/LICENSE"),
     };
 #ifdef TARVEL_INSTALLS_CLI
     expected << QStringLiteral("bin/tarvel-cli");
@@ -118,7 +119,7 @@ TEST(Install, PutsEveryFileInPlaceForValidatorsAndUninstallRemovesThem) {
     EXPECT_FALSE(desktopCheck.output.contains(QStringLiteral("error"))) << desktopCheck.output.toStdString();
 
     const ToolRun metainfoCheck = run(QStringLiteral("appstreamcli"),
-                                  {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                  {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"),
                                    prefix.filePath(QStringLiteral("share/metainfo/") + kAppId + QStringLiteral(".metainfo.xml"))});
     EXPECT_EQ(metainfoCheck.exitCode, 0) << metainfoCheck.output.toStdString();
 

@@ -52,10 +52,20 @@ QString pdfText(const QByteArray& pdf) {
         .trimmed();
 }
 
-QImage rasteriseSvg(const QByteArray& svg) {
+QString pdfPageSize(const QByteArray& pdf) {
+    const QString info = QString::fromUtf8(
+        runTool(QStringLiteral("pdfinfo"), {QStringLiteral("{dir}/in.pdf")}, pdf, QStringLiteral("in.pdf"), QString()));
+    for (const QString& line : info.split(u'\n'))
+        if (line.startsWith(QLatin1String("Page size:"))) return line.mid(10).trimmed();
+    ADD_FAILURE() << "pdfinfo names no page size:\n" << info.toStdString();
+    return {};
+}
+
+QImage rasteriseSvg(const QByteArray& svg, int dpi) {
+    QStringList arguments{QStringLiteral("--format=png"), QStringLiteral("--output={dir}/out.png")};
+    if (dpi > 0) arguments << QStringLiteral("--dpi-x=%1").arg(dpi) << QStringLiteral("--dpi-y=%1").arg(dpi);
     const QByteArray png = runTool(QStringLiteral("rsvg-convert"),
-                                   {QStringLiteral("--format=png"), QStringLiteral("--output={dir}/out.png"),
-                                    QStringLiteral("{dir}/in.svg")},
+                                   arguments << QStringLiteral("{dir}/in.svg"),
                                    svg, QStringLiteral("in.svg"), QStringLiteral("out.png"));
     return QImage::fromData(png, "PNG");
 }

@@ -19,8 +19,12 @@ QImage rasterisePdf(const QByteArray& pdf, int dpi);
 // The text pdftotext finds on the PDF's pages, blanks trimmed.
 QString pdfText(const QByteArray& pdf);
 
-// The SVG rendered at its own size by rsvg-convert.
-QImage rasteriseSvg(const QByteArray& svg);
+// The SVG rendered at its own size by rsvg-convert; a size given in
+// millimetres at `dpi` (rsvg-convert's own default when 0).
+QImage rasteriseSvg(const QByteArray& svg, int dpi = 0);
+
+// What poppler's pdfinfo says of the first page's size: "111 x 48 pts".
+QString pdfPageSize(const QByteArray& pdf);
 
 // The lengths of the black and white runs of one row, from the first black
 // pixel to the last: "4,4,8,4" means 4 black, 4 white, 8 black, 4 black...

@@ -1,0 +1,45 @@
+#pragma once
+// Files at a module width on paper, for "Speichern unter…" and tarvel-cli.
+//
+// The rule is the one printing follows: the symbol is drawn with one pixel
+// per module (factor 1), and every pixel of that drawing becomes one
+// module on paper. So the quiet zone, the bar height and the text line,
+// which the settings give in pixels, count as modules too, and the file
+// shows the very drawing the printer would print.
+//
+// Raster files are that drawing with every pixel `dots` pixels wide and
+// high, at `dpi`, which their headers state. The larger factors are not
+// drawn by the core (its EAN digit layout has tables for factors 1 to 3
+// only): scaling the factor-1 drawing by whole pixels keeps every module
+// the same whole number of pixels, which is what makes a symbol scan, and
+// its text is laid out anew at the larger size instead of being blown up
+// pixel by pixel, so it stays as legible as in a printout. SVG and PDF are
+// drawn from the same symbol, sized in millimetres.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include "core/symbol.h"
+#include "export/file_formats.h"
+#include "export/printing.h"
+
+namespace tarvel {
+
+struct SizedDrawing {
+    Symbol moduleSymbol;  // drawn with one pixel per module
+    int textDpi = 96;     // the resolution its text was laid out for
+    PrintModule module;
+};
+
+// The raster picture: pure black and white, 1 bit per pixel, `module.dots`
+// pixels per pixel of the symbol, its resolution set to `module.dpi`.
+// Throws InputRejected when it would be larger than a picture may be, and
+// ConvertError when it cannot be painted.
+QImage paintSized(const SizedDrawing& drawing);
+
+// The file's bytes. `picture` is paintSized(drawing) for the raster
+// formats (made once for all of them); SVG and PDF do not use it.
+QByteArray sizedFileBytes(FileFormat format, const SizedDrawing& drawing, const QImage& picture);
+
+}  // namespace tarvel

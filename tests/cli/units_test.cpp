@@ -1,0 +1,129 @@
+// tarvel-cli --module-width and --dpi: the files at a module width on
+// paper, both decimal separators, --verify on the sized picture, and the
+// usage errors of the two options.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/drawing.h"
+#include "export/sized_files.h"
+#include "render/painter.h"
+#include "tests/cli/cli_process.h"
+#include "tests/support/decode.h"
+#include "tests/support/file_headers.h"
+#include "tests/support/rasterise.h"
+
+using namespace clitest;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+tarvel::Symbol ean13AtFactor1() {
+    tarvel::DrawRequest request;
+    request.symbology = tarvel::Symbology::EAN13;
+    request.data = U"400638133368";
+    const tarvel::DrawOutcome outcome = tarvel::draw(request);
+    EXPECT_TRUE(outcome.symbol);
+    return outcome.symbol.value_or(tarvel::Symbol{});
+}
+
+}  // namespace
+
+// 0.33 mm at 300 dpi: 4 pixels per module, 11811 pixels per metre; the SVG
+// 0.339 mm per module, the PDF's page the same size in whole points. The
+// --factor the drawing would otherwise have plays no part.
+TEST(CliUnits, FilesAtAModuleWidthHaveWholePixelsPerModuleAndTheirSizeOnPaper) {
+    const tarvel::Symbol symbol = ean13AtFactor1();
+    const QImage factor1 = tarvel::paintSymbol(symbol, 96);
+    QByteArray first;
+    for (const char* width : {"0.33", "0,33"}) {
+        SCOPED_TRACE(width);
+        QTemporaryDir dir;
+        const CliResult run = runCli({"--symbology", "ean13", "--data", "400638133368", "--module-width", width,
+                                      "--dpi", "300", "--formats", "png,svg,pdf,jpeg,bmp", "--verify", "--out", "out"},
+                                     dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, "4006381333689\n");
+        const QString out = dir.path() + "/out/";
+
+        const QByteArray png = readFile(out + "Bar.png");
+        EXPECT_EQ(testsupport::pngResolution(png), (testsupport::Resolution{11811, 11811, 1}));
+        const QImage picture = QImage::fromData(png, "PNG");
+        ASSERT_EQ(picture.size(), QSize(symbol.width * 4, symbol.height * 4));
+        // Each black column of the factor-1 bars is four columns here.
+        std::string expected;
+        for (int x = 0; x < factor1.width(); ++x)
+            for (int k = 0; k < 4; ++k) expected += qGray(factor1.pixel(x, 0)) < 128 ? '1' : '0';
+        std::string row;
+        for (int x = 0; x < picture.width(); ++x) row += qGray(picture.pixel(x, 0)) < 128 ? '1' : '0';
+        EXPECT_EQ(row, expected);
+        EXPECT_EQ(testsupport::decode(picture, ZXing::BarcodeFormat::EAN13, 0).text, "4006381333689");
+        EXPECT_EQ(testsupport::bmpResolution(readFile(out + "Bar.bmp")), (testsupport::Resolution{11811, 11811, 1}));
+        EXPECT_EQ(testsupport::jfifDensity(readFile(out + "Bar.jpeg")), (testsupport::Resolution{300, 300, 1}));
+
+        // 115 modules of 0.339 mm, and 50.
+        const QByteArray svg = readFile(out + "Bar.svg");
+        EXPECT_TRUE(svg.contains("width=\"38.985mm\" height=\"16.95mm\"")) << svg.left(300).toStdString();
+        ASSERT_EQ(symbol.width, 115);
+        // 460 x 200 dots of 300 dpi: 110.4 x 48 points, rounded up.
+        EXPECT_EQ(testsupport::pdfPageSize(readFile(out + "Bar.pdf")), QStringLiteral("111 x 48 pts"));
+
+        if (first.isEmpty()) first = png;
+        else EXPECT_EQ(png, first) << "the comma and the point give the same file";
+    }
+}
+
+TEST(CliUnits, UsageErrorsOfModuleWidthAndDpi) {
+    struct Case {
+        QStringList arguments;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"--module-width", "0.33"}, "--module-width und --dpi gehören zusammen"},
+        {{"--dpi", "300"}, "--module-width und --dpi gehören zusammen"},
+        {{"--module-width", "0.33", "--dpi", "300", "--factor", "2"}, "--factor gilt nicht mit --module-width"},
+        {{"--module-width", "dünn", "--dpi", "300"}, "--module-width: »dünn« ist keine Breite in Millimetern"},
+        {{"--module-width", "0.3.3", "--dpi", "300"}, "»0.3.3« ist keine Breite"},
+        {{"--module-width", "0,3333", "--dpi", "300"}, "»0,3333« ist keine Breite"},
+        {{"--module-width", "", "--dpi", "300"}, "ist keine Breite"},
+        {{"--module-width", "-1", "--dpi", "300"}, "»-1« ist keine Breite"},
+        {{"--module-width", "7", "--dpi", "300"}, "--module-width: 7 mm liegt nicht im erlaubten Bereich 0,05 mm bis 5 mm"},
+        {{"--module-width", "0,01", "--dpi", "300"}, "0,01 mm liegt nicht im erlaubten Bereich"},
+        {{"--module-width", "0.33", "--dpi", "0"}, "--dpi: 0 liegt nicht im erlaubten Bereich 72 bis 2400"},
+        {{"--module-width", "0.33", "--dpi", "9600"}, "--dpi: 9600 liegt nicht im erlaubten Bereich"},
+        {{"--module-width", "0.33", "--dpi", "300dpi"}, "--dpi: »300dpi« ist keine ganze Zahl"},
+        {{"--module-width", "0.05", "--dpi", "72"}, "0,05 mm ist bei 72 dpi schmaler als ein halbes Pixel"},
+        {{"--module-width", "5", "--dpi", "2400"}, "5 mm ergäbe bei 2400 dpi 472 Pixel je Modul, höchstens 256"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QStringList arguments = QStringList{"--data", "1"} + c.arguments + QStringList{"--out", "out"};
+        const CliResult run = runCli(arguments, dir.path());
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(QString::fromUtf8(c.named)))
+            << arguments.join(' ').toStdString() << "\n" << run.err.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+    const CliResult help = runCli({"--help"}, QDir::tempPath());
+    EXPECT_TRUE(help.out.contains("--module-width")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("--dpi"));
+}
+
+// A symbol that is too large at the module width asked for is refused
+// with its size, and nothing is written.
+TEST(CliUnits, APictureTooLargeAtTheModuleWidthIsRefused) {
+    QTemporaryDir dir;
+    const CliResult run = runCli({"--symbology", "code128b", "--data", "Tarvel 128 Tarvel 128 Tarvel 128",
+                                  "--module-width", "5", "--dpi", "1200", "--out", "out"},
+                                 dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("Pixel groß"))) << run.err.toStdString();
+    EXPECT_TRUE(QDir(dir.path() + "/out").entryList(QDir::Files).isEmpty());
+}
