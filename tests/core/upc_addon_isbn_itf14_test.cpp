@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/isbn.h"
 #include "core/itf14.h"
+#include "core/symbologies.h"
 #include "core/upc.h"
 #include "render/painter.h"
 #include "tests/support/decode.h"
@@ -349,5 +350,34 @@ TEST(ITF14, Refusals) {
         const DrawOutcome o = drawn(Symbology::ITF14, c.data);
         EXPECT_FALSE(o.symbol) << toUtf8(c.data);
         EXPECT_NE(refusalOf(o).find(c.message), std::string::npos) << refusalOf(o);
+    }
+}
+
+// The white these drawings add of their own counts towards the standards'
+// quiet zones: UPC's 9 modules outside the bars, ITF-14's 10 inside the
+// bearer, the add-on's 5 after it.
+TEST(StandardQuietZones, CountTheDrawingsOwnWhite) {
+    struct Case { Symbology s; const char32_t* data; const char32_t* addOn; int quietZone; bool short_; };
+    const Case cases[] = {
+        {Symbology::UPCA, U"03600029145", U"", 0, false},
+        {Symbology::UPCE, U"0123456", U"", 0, false},
+        {Symbology::ITF14, U"1540014128876", U"", 0, false},
+        {Symbology::EAN13, U"400638133368", U"12345", 2, false},
+        {Symbology::EAN13, U"400638133368", U"12345", 1, true},  // EAN-13 needs 11 modules left
+        {Symbology::ISBN, U"978-3-16-148410-0", U"51999", 2, false},
+    };
+    for (const Case& c : cases) {
+        DrawRequest r;
+        r.symbology = c.s;
+        r.data = c.data;
+        r.addOn = c.addOn;
+        r.quietZone = c.quietZone;
+        const DrawOutcome o = draw(r);
+        ASSERT_TRUE(o.symbol) << refusalOf(o);
+        bool quietZoneShort = false;
+        for (const Shortfall& s : shortfalls(r, *o.symbol))
+            if (s.kind == ShortfallKind::QuietZone) quietZoneShort = true;
+        EXPECT_EQ(quietZoneShort, c.short_) << toUtf8(c.data) << " quiet zone " << c.quietZone;
+        EXPECT_LE(standardQuietZone(r), 2) << toUtf8(c.data);
     }
 }
