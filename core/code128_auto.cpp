@@ -1,5 +1,6 @@
 #include "core/code128_auto.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <string>

@@ -101,9 +101,7 @@ Symbol encodeIsbn(const Isbn& isbn, const DrawSettings& s, bool digits, TextView
     const int pointSize = eanPointSize(s.factor) * 3 / 4;
     const int band = pointSize * 3 / 2 + 2;
     Symbol sym = encodeEAN13WithAddOn(isbn.ean13, s, digits, addOn);
-    if (static_cast<long long>(sym.height) + band > kMaxPictureSide ||
-        static_cast<long long>(sym.width) * (sym.height + band) > kMaxPictureArea)
-        requirePictureSize(PictureSize{sym.width, static_cast<long long>(sym.height) + band, 0, 0});
+    requirePictureSize(PictureSize{sym.width, static_cast<long long>(sym.height) + band, 0, 0});
     for (Bar& b : sym.bars) {
         b.top += band;
         b.bottom += band;
