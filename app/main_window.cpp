@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QActionGroup>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
@@ -144,7 +146,56 @@ void MainWindow::firstActivation() {
     draw(Symbology::Code39);
 }
 
-void MainWindow::symbologyChosen() { drawChecked(); }
+void MainWindow::symbologyChosen() {
+    menuSymbology_.reset();
+    const Symbology symbology = checkedSymbology();
+    if (QAction* action = symbologyAction(symbology)) action->setChecked(true);
+    else if (QAction* checked = symbologyActions->checkedAction()) checked->setChecked(false);
+    drawChecked();
+}
+
+void MainWindow::symbologyPicked(Symbology symbology) {
+    if (QRadioButton* button = selectorOf(symbology)) {
+        // Its toggle draws; a button already checked has drawn already,
+        // unless a menu symbology stood in for it.
+        if (!button->isChecked()) {
+            button->setChecked(true);
+            return;
+        }
+        if (!menuSymbology_) return;
+        symbologyChosen();
+        return;
+    }
+    menuSymbology_ = symbology;
+    // The radio group stays as it is, exclusive, with none of its buttons
+    // checked: a click on one of them checks it and draws again.
+    if (QButtonGroup* group = code39Button->group()) {
+        group->setExclusive(false);
+        for (QAbstractButton* button : group->buttons()) button->setChecked(false);
+        group->setExclusive(true);
+    }
+    drawChecked();
+}
+
+QAction* MainWindow::symbologyAction(Symbology symbology) const {
+    for (QAction* action : symbologyActions->actions())
+        if (action->data().toInt() == static_cast<int>(symbology)) return action;
+    return nullptr;
+}
+
+QString MainWindow::captionOf(Symbology symbology) const {
+    if (QRadioButton* button = selectorOf(symbology)) return button->text();
+    switch (symbology) {
+    case Symbology::Code128Auto: return QStringLiteral("Code 128 (automatisch)");
+    case Symbology::GS1_128: return QStringLiteral("GS1-128");
+    case Symbology::UPCA: return QStringLiteral("UPC-A");
+    case Symbology::UPCE: return QStringLiteral("UPC-E");
+    case Symbology::ISBN: return QStringLiteral("ISBN");
+    case Symbology::ITF14: return QStringLiteral("ITF-14");
+    default: break;
+    }
+    return {};
+}
 
 void MainWindow::textOnChosen() {
     textSize = 8;
@@ -198,7 +249,7 @@ void MainWindow::dataTyped() {
     // size with every keystroke would jump.
     if (shown_) request.barHeight = shown_->request.barHeight;
     const DrawOutcome outcome = tarvel::draw(request);
-    const QString why = whyNotDrawableAsTyped(symbology, selectorOf(symbology)->text(), request.data, outcome);
+    const QString why = whyNotDrawableAsTyped(symbology, captionOf(symbology), request.data, outcome);
     if (!why.isEmpty()) {
         pictureView->setCurrent(false);
         statusLine->showNotDrawable(why);
@@ -369,6 +420,7 @@ AboutDialog* MainWindow::aboutDialog() {
 void MainWindow::showAbout() { aboutDialog()->showInfo(); }
 
 Symbology MainWindow::checkedSymbology() const {
+    if (menuSymbology_) return *menuSymbology_;
     const Symbology symbologies[] = {
         Symbology::Code39,   Symbology::Interleaved2of5, Symbology::EAN13,    Symbology::EAN8,
         Symbology::Code128A, Symbology::Code128C,        Symbology::Code128GS1,
@@ -388,8 +440,9 @@ QRadioButton* MainWindow::selectorOf(Symbology symbology) const {
     case Symbology::Code128B: return code128BButton;
     case Symbology::Code128C: return code128CButton;
     case Symbology::Code128GS1: return code128GS1Button;
+    default: break;
     }
-    return code39Button;
+    return nullptr;
 }
 
 DrawRequest MainWindow::requestFor(Symbology symbology) const {
@@ -429,7 +482,7 @@ void MainWindow::draw(Symbology symbology) {
 
 void MainWindow::showDrawing(DrawRequest request, const Text& typed, const DrawOutcome& outcome) {
     showSymbol(*outcome.symbol, outcome.barHeight);
-    const QString caption = selectorOf(request.symbology)->text();
+    const QString caption = captionOf(request.symbology);
     request.data = outcome.data;
     shown_ = ShownDrawing{std::move(request), typed, *outcome.symbol, displayDpi()};
     pictureView->setCurrent(true);

@@ -18,6 +18,7 @@
 #include "core/drawing.h"
 
 class QAction;
+class QActionGroup;
 class QPrinter;
 class QGroupBox;
 class QLabel;
@@ -102,6 +103,11 @@ public:
     QAction* zoomInAction;
     QAction* zoomOutAction;
     QAction* zoomResetAction;
+    // "Barcode": every symbology, the window's four and those without a
+    // radio button, one checked: the one the next drawing uses.
+    QMenu* symbologyMenu;
+    QActionGroup* symbologyActions;
+    QAction* symbologyAction(Symbology symbology) const;
     // What the picture holds, whether the fields hold other input, and
     // where the last export or save went.
     StatusLine* statusLine;
@@ -113,6 +119,9 @@ public:
     // Handlers.
     void firstActivation();
     void symbologyChosen();
+    // A symbology picked in the "Barcode" menu: one of the window's four
+    // checks its radio button; any other unchecks them all and draws.
+    void symbologyPicked(Symbology symbology);
     void textOnChosen();
     void textOffChosen();
     void factorChosen(int chosen);
@@ -140,7 +149,10 @@ public:
     void draw(Symbology symbology);
     void drawChecked();
     Symbology checkedSymbology() const;
+    // The radio button of one of the window's eight symbologies, else null.
     QRadioButton* selectorOf(Symbology symbology) const;
+    // The name the window and its status line give a symbology.
+    QString captionOf(Symbology symbology) const;
 
     // The printer "Drucken…" prints on; the print dialog sets it up.
     QPrinter& printer();
@@ -166,6 +178,9 @@ protected:
 
 private:
     AboutDialog* aboutDialog_ = nullptr;
+    // The symbology picked in the menu that has no radio button; empty
+    // while a radio button is checked.
+    std::optional<Symbology> menuSymbology_;
     void buildLayout();
     void nameControls();
     void connectHandlers();

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QIcon>
@@ -230,6 +231,31 @@ void MainWindow::buildLayout() {
     aboutAction = fileMenu->addAction(QStringLiteral("&About"));
     quitAction = fileMenu->addAction(QStringLiteral("&Beenden"));
 
+    // "Barcode" beside "Datei": its access key is the E, the others being taken.
+    symbologyMenu = menuBar()->addMenu(QStringLiteral("Barcod&e"));
+    symbologyActions = new QActionGroup(this);
+    symbologyActions->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    const std::pair<Symbology, QString> menuSymbologies[] = {
+        {Symbology::Code39, QStringLiteral("Code 39")},
+        {Symbology::Interleaved2of5, QStringLiteral("2/5 Interleaved")},
+        {Symbology::EAN13, QStringLiteral("EAN 13")},
+        {Symbology::EAN8, QStringLiteral("EAN 8")},
+        {Symbology::Code128Auto, QStringLiteral("Code 128 (automatisch)")},
+        {Symbology::GS1_128, QStringLiteral("GS1-128")},
+        {Symbology::UPCA, QStringLiteral("UPC-A")},
+        {Symbology::UPCE, QStringLiteral("UPC-E")},
+        {Symbology::ISBN, QStringLiteral("ISBN")},
+        {Symbology::ITF14, QStringLiteral("ITF-14")},
+    };
+    for (const auto& [symbology, caption] : menuSymbologies) {
+        if (symbology == Symbology::Code128Auto) symbologyMenu->addSeparator();
+        QAction* action = symbologyMenu->addAction(caption);
+        action->setCheckable(true);
+        action->setData(static_cast<int>(symbology));
+        symbologyActions->addAction(action);
+        if (symbology == Symbology::Code39) action->setChecked(true);
+    }
+
     viewMenu = menuBar()->addMenu(QStringLiteral("Ans&icht"));
     zoomInAction = viewMenu->addAction(QStringLiteral("&Vergr\u00F6\u00DFern"));
     // Ctrl+= too: where "+" needs Shift, the key that carries it.
@@ -289,7 +315,7 @@ void MainWindow::nameControls() {
         {quietZoneStepper->upButton(), "quietZoneUpButton", "Ruhezone vergr\u00F6\u00DFern"},
         {quietZoneStepper->downButton(), "quietZoneDownButton", "Ruhezone verkleinern"},
         {standardLabel, "standardLabel", "Barcodes nach ISO-Norm"}, {fileMenu, "fileMenu", "Datei"},
-        {viewMenu, "viewMenu", "Ansicht"},
+        {viewMenu, "viewMenu", "Ansicht"}, {symbologyMenu, "symbologyMenu", "Barcode"},
     };
     for (const Names& n : names) {
         n.control->setObjectName(QString::fromLatin1(n.object));
@@ -330,6 +356,12 @@ void MainWindow::connectHandlers() {
             [this](UpDownStepper::Direction d) { handle([this, d] { textSizeStepped(d); }); });
     connect(quietZoneStepper, &UpDownStepper::stepped, this,
             [this](UpDownStepper::Direction d) { handle([this, d] { quietZoneStepped(d); }); });
+    connect(symbologyActions, &QActionGroup::triggered, this, [this](QAction* action) {
+        // Picked again, it stays checked.
+        action->setChecked(true);
+        const auto symbology = static_cast<Symbology>(action->data().toInt());
+        handle([this, symbology] { symbologyPicked(symbology); });
+    });
     connect(exportButton, &QPushButton::clicked, this, [this] { handle([this] { exportPicture(); }); });
     connect(export_, &BackgroundExport::finished, this, [this](std::exception_ptr error) { exportEnded(error); });
     connect(saveAsAction, &QAction::triggered, this, [this] { handle([this] { saveAs(); }); });

@@ -158,6 +158,8 @@ Invocation invocationFrom(const QCommandLineParser& parser) {
     // As the window's "ja" and "nein": EAN digits are on exactly when there
     // is a text size.
     r.eanDigits = r.textSize > 0;
+    // Checked by the drawing, which names what is wrong with it.
+    r.addOn = parser.value(QStringLiteral("addon")).toStdU32String();
 
     const QString ratio = parser.value(QStringLiteral("ratio"));
     if (ratio == QLatin1String("1:2")) r.ratio12 = true;
@@ -228,6 +230,9 @@ Parsed parseCommandLine(const QStringList& arguments) {
         withValue("symbology", QStringLiteral("Symbologie: %1 (Vorgabe: code39).").arg(symbologyNames()), "NAME",
                   QStringLiteral("code39")),
         withValue("data", QStringLiteral("Die Daten eines Strichcodes (ohne Vorgabe; oder --batch)."), "TEXT"),
+        withValue("addon", QStringLiteral("Zusatzzahl mit 2 oder 5 Ziffern rechts neben EAN-13, UPC-A oder ISBN "
+                                          "(Vorgabe: keine)."),
+                  "ZIFFERN"),
         withValue("bar-height", QStringLiteral("Balkenhöhe in Pixeln, %1 bis %2 (Vorgabe: 50).").arg(kMinBarHeight).arg(kMaxBarHeight),
                   "N", QStringLiteral("50")),
         withValue("factor", QStringLiteral("Faktor (Modulbreite in Pixeln), %1 bis %2 (Vorgabe: 1).").arg(kMinFactor).arg(kMaxFactor),

@@ -3,6 +3,12 @@
 #include <string>
 
 #include "core/code128.h"
+#include "core/code128_auto.h"
+#include "core/ean_addon.h"
+#include "core/gs1.h"
+#include "core/isbn.h"
+#include "core/itf14.h"
+#include "core/upc.h"
 #include "core/code39.h"
 #include "core/ean.h"
 #include "core/errors.h"
@@ -154,8 +160,90 @@ Symbol drawCode128(const DrawRequest& r, DrawOutcome& out) {
     return drawCode128(variant, *out.code128SymbolText, out.data, s);
 }
 
+// A number completed by a check digit (appended, never replaced: a wrong
+// one is refused by the completion).
+void noteAppended(TextView typed, DrawOutcome& out, Text completed) {
+    if (completed.size() > typed.size()) out.changes.push_back(checkDigitAppended(completed.back()));
+    out.data = std::move(completed);
+}
+
+// What a scanner reads of a main number and its add-on.
+Text withAddOnRead(Text main, TextView addOn) {
+    if (addOn.empty()) return main;
+    return main + U" " + Text(addOn);
+}
+
+Symbol drawCode128Auto(const DrawRequest& r, DrawOutcome& out) {
+    requireCode128AutoData(out.data);
+    const DrawSettings s = readSettings(r, out);
+    return encodeCode128Auto(out.data, s);
+}
+
+Symbol drawGs1128(const DrawRequest& r, DrawOutcome& out) {
+    const Gs1Data gs1 = parseGs1(out.data);
+    out.encoded = gs1.transmitted;
+    const DrawSettings s = readSettings(r, out);
+    return encodeGs1128(gs1, s);
+}
+
+Symbol drawUPCA(const DrawRequest& r, DrawOutcome& out) {
+    if (!r.addOn.empty()) requireAddOn(r.addOn);
+    noteAppended(r.data, out, completeUPCA(out.data));
+    if (!r.addOn.empty()) out.encoded = withAddOnRead(out.data, r.addOn);
+    const DrawSettings s = readSettings(r, out);
+    return encodeUPCA(out.data, s, r.eanDigits, r.addOn);
+}
+
+// A UPC-A number stays as typed (its check digit appended); the symbol
+// carries its UPC-E form.
+Symbol drawUPCE(const DrawRequest& r, DrawOutcome& out) {
+    const Text upce = completeUPCE(out.data);
+    if (r.data.size() >= 11) {
+        noteAppended(r.data, out, completeUPCA(out.data));
+        out.encoded = upce;
+    } else {
+        noteAppended(r.data, out, upce);
+    }
+    const DrawSettings s = readSettings(r, out);
+    return encodeUPCE(upce, s, r.eanDigits);
+}
+
+Symbol drawIsbn(const DrawRequest& r, DrawOutcome& out) {
+    if (!r.addOn.empty()) requireAddOn(r.addOn);
+    const Isbn isbn = readIsbn(out.data);
+    out.encoded = withAddOnRead(isbn.ean13, r.addOn);
+    const DrawSettings s = readSettings(r, out);
+    return encodeIsbn(isbn, s, r.eanDigits, r.addOn);
+}
+
+Symbol drawITF14(const DrawRequest& r, DrawOutcome& out) {
+    noteAppended(r.data, out, completeITF14(out.data));
+    const DrawSettings s = readSettings(r, out);
+    return encodeITF14(out.data, s);
+}
+
+bool takesAddOn(Symbology symbology) {
+    return symbology == Symbology::EAN13 || symbology == Symbology::UPCA || symbology == Symbology::ISBN;
+}
+
 Symbol drawSymbol(const DrawRequest& r, DrawOutcome& out) {
+    if (!r.addOn.empty() && !takesAddOn(r.symbology))
+        throw InputRejected("Eine Zusatzzahl gibt es nur f\xC3\xBCr EAN-13, UPC-A und ISBN.");
+    if (r.symbology == Symbology::EAN13 && !r.addOn.empty()) {
+        requireAddOn(r.addOn);
+        DrawRequest main = r;
+        main.addOn.clear();
+        Symbol sym = drawEAN(main, out, EANKind::EAN13);
+        out.encoded = withAddOnRead(out.data, r.addOn);
+        return appendEAN13AddOn(std::move(sym), readSettings(r, out), r.eanDigits, r.addOn);
+    }
     switch (r.symbology) {
+        case Symbology::Code128Auto: return drawCode128Auto(r, out);
+        case Symbology::GS1_128: return drawGs1128(r, out);
+        case Symbology::UPCA: return drawUPCA(r, out);
+        case Symbology::UPCE: return drawUPCE(r, out);
+        case Symbology::ISBN: return drawIsbn(r, out);
+        case Symbology::ITF14: return drawITF14(r, out);
         case Symbology::Code39: return drawCode39(r, out);
         case Symbology::Interleaved2of5: return drawInterleaved(r, out);
         case Symbology::EAN13: return drawEAN(r, out, EANKind::EAN13);
@@ -175,7 +263,8 @@ bool readsRatio(Symbology symbology) {
 }
 
 bool readsTextSize(Symbology symbology) {
-    return symbology != Symbology::EAN13 && symbology != Symbology::EAN8;
+    return symbology != Symbology::EAN13 && symbology != Symbology::EAN8 && symbology != Symbology::UPCA &&
+           symbology != Symbology::UPCE && symbology != Symbology::ISBN;
 }
 
 DrawOutcome draw(const DrawRequest& request) {

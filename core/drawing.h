@@ -26,6 +26,12 @@ enum class Symbology {
     Code128B,
     Code128C,
     Code128GS1,  // Start B followed by FNC1
+    Code128Auto, // the shortest Code 128 of any Latin-1 text
+    GS1_128,     // application identifiers in parentheses, checked
+    UPCA,
+    UPCE,
+    ISBN,        // the EAN-13 of an ISBN, the ISBN above it
+    ITF14,
 };
 
 // Ranges of the settings. A request outside them is refused with a message
@@ -55,6 +61,9 @@ struct DrawRequest {
     // EAN only: the human-readable digits (and, for EAN-13, the room for the
     // leading digit left of the symbol).
     bool eanDigits = true;
+    // EAN-13, UPC-A and ISBN only: the digits of a 2- or 5-digit add-on;
+    // empty for none. Any other symbology refuses an add-on.
+    Text addOn;
 };
 
 enum class RefusalKind {
@@ -112,6 +121,11 @@ struct DrawOutcome {
     // digits), the cut's entry also names the typed check digit it dropped,
     // since none comes back.
     std::vector<DataChange> changes;
+    // What a scanner reads from the symbol, when it is not `data`: the
+    // EAN-13 of an ISBN, the UPC-E number of a UPC-A number, GS1 element
+    // strings without parentheses (U+001D for each separating FNC1), a main
+    // number followed by its add-on's digits after a space.
+    std::optional<Text> encoded;
 };
 
 // The settings a symbology's drawing reads besides the factor, the quiet

@@ -72,11 +72,8 @@ const FactorLayout& layoutFor(int factor) {
     return kFactorLayouts[static_cast<std::size_t>(factor - 1)];
 }
 
-// Data bars end this many pixels above the guards, leaving room for the
-// digits between the guard bars.
-constexpr int kDataBarShortening = 13;
-// The digits' top edge, counted up from the guards' bottom edge.
-constexpr int kDigitRise = 12;
+constexpr int kDataBarShortening = kEANDataBarShortening;
+constexpr int kDigitRise = kEANDigitRise;
 
 std::string_view pattern(int set, char32_t digit) {
     return EANSets[static_cast<std::size_t>(set + digitValue(digit))];
@@ -97,6 +94,9 @@ TextItem digitText(int x, const DrawSettings& s, int pointSize, TextView digits)
 }
 
 }  // namespace
+
+int eanPointSize(int factor) { return layoutFor(factor).pointSize; }
+int eanExtraHeight(int factor) { return layoutFor(factor).extraHeight; }
 
 Symbol encodeEAN13(TextView data, const DrawSettings& s, bool roomForLeadingDigit, bool digits) {
     const Text number = completeEAN(data, EANKind::EAN13);

@@ -95,6 +95,18 @@ void requireEANDataLength(TextView cut, EANKind kind);
 // check digit when a later step refuses.
 Text completeEAN(TextView data, EANKind kind, const std::function<void(TextView)>& keep = {});
 
+// The layout the EAN family shares (EAN-13, EAN-8, UPC-A, UPC-E, add-ons):
+// data bars end kEANDataBarShortening pixels above the guards, leaving room
+// for the digits, whose top edge stands kEANDigitRise pixels above the
+// guards' bottom edge.
+inline constexpr int kEANDataBarShortening = 13;
+inline constexpr int kEANDigitRise = 12;
+
+// The digits' point size and the picture's extra height below the guards
+// for the factor (1 to 3; anything else throws InputRejected).
+int eanPointSize(int factor);
+int eanExtraHeight(int factor);
+
 // Both drawings accept the factor 1, 2 and 3 only, for which the digits' sizes
 // and places are laid out; any other throws InputRejected.
 

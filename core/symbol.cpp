@@ -52,15 +52,15 @@ std::string narrowed(std::string_view pattern) {
     return out;
 }
 
-void SymbolBuilder::bar(int x1, int x2, int bottom) {
+void SymbolBuilder::bar(int x1, int x2, int bottom, int top) {
     // A bar of no rows (bar height 0, or an EAN data bar shortened below
     // the top edge) paints nothing; leaving it out keeps every bar of the
     // model a rectangle inside the picture.
-    if (bottom <= 0) return;
-    if (!bars_.empty() && bars_.back().x2 == x1 && bars_.back().bottom == bottom)
+    if (bottom <= top) return;
+    if (!bars_.empty() && bars_.back().x2 == x1 && bars_.back().bottom == bottom && bars_.back().top == top)
         bars_.back().x2 = x2;
     else
-        bars_.push_back(Bar{x1, x2, bottom});
+        bars_.push_back(Bar{x1, x2, bottom, top});
 }
 
 void SymbolBuilder::widthPattern(std::string_view pattern, int bottom) {
@@ -77,6 +77,17 @@ void SymbolBuilder::modulePattern(std::string_view modules, int bottom) {
         if (m == '1') bar(x_, x_ + factor_, bottom);
         x_ += factor_;
     }
+}
+
+void SymbolBuilder::modulePattern(std::string_view modules, int top, int bottom) {
+    for (char m : modules) {
+        if (m == '1') bar(x_, x_ + factor_, bottom, top);
+        x_ += factor_;
+    }
+}
+
+void SymbolBuilder::rectangle(int x1, int x2, int top, int bottom) {
+    if (x2 > x1) bar(x1, x2, bottom, top);
 }
 
 Symbol SymbolBuilder::build(const PictureSize& size, std::vector<TextItem> texts) {

@@ -12,9 +12,12 @@
 
 namespace tarvel {
 
-// A black rectangle over the columns x1..x2-1 and the rows 0..bottom-1.
+// A black rectangle over the columns x1..x2-1 and the rows top..bottom-1.
+// Most bars start at the picture's top edge; an add-on's bars start below
+// its digits, and a bearer bar runs below the bars.
 struct Bar {
     int x1, x2, bottom;
+    int top = 0;
     bool operator==(const Bar&) const = default;
 };
 
@@ -88,6 +91,12 @@ public:
     // One character per module, "1" dark; adjacent dark modules form one bar.
     void modulePattern(std::string_view modules, int bottom);
 
+    // Bars over the rows top..bottom-1 instead of from the top edge.
+    void modulePattern(std::string_view modules, int top, int bottom);
+
+    // A rectangle anywhere (a bearer bar); the cursor does not move.
+    void rectangle(int x1, int x2, int top, int bottom);
+
     void advance(int pixels) { x_ += pixels; }
     int x() const { return x_; }
 
@@ -96,7 +105,7 @@ public:
     Symbol build(const PictureSize& size, std::vector<TextItem> texts);
 
 private:
-    void bar(int x1, int x2, int bottom);
+    void bar(int x1, int x2, int bottom, int top = 0);
 
     int factor_;
     int x_;

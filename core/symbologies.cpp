@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 
 #include "core/ean.h"
+#include "core/ean_addon.h"
+#include "core/upc.h"
 
 namespace tarvel {
 
@@ -39,7 +42,22 @@ constexpr StandardMinimums kCode128Minimums{10, 10, 0, 15, 5000, 0, 0};
 // Specifications 5.4.4.2), to the rules of Code 128.
 constexpr StandardMinimums kGS1128Minimums{10, 10, 0, 15, 5000, 250, 1016};
 
-constexpr std::array<SymbologyInfo, 8> kSymbologies = {{
+// UPC-A: quiet zones of 9 modules on both sides; UPC-E: 9 left and 7
+// right (GS1 General Specifications, the EAN/UPC quiet zone table); bars
+// and module widths as EAN-13's in the point-of-sale symbol specification
+// table. The drawings put the digits outside the bars in 9 modules of
+// their own, which count towards the quiet zones.
+constexpr StandardMinimums kUPCAMinimums{9, 9, 6924, 0, 0, 264, 660};
+constexpr StandardMinimums kUPCEMinimums{9, 7, 6924, 0, 0, 264, 660};
+
+// ITF-14: its quiet zones of 10 modules lie inside the bearer bar and are
+// part of the drawing, so nothing is asked of the white outside it; X from
+// 0.495 to 1.016 mm and bars of at least 32 mm (GS1 General
+// Specifications, the symbol specification table for ITF-14 in general
+// distribution).
+constexpr StandardMinimums kITF14Minimums{0, 0, 0, 0, 32000, 495, 1016};
+
+constexpr std::array<SymbologyInfo, 14> kSymbologies = {{
     {Symbology::Code39, "code39", "Code 39", kCode39Minimums},
     {Symbology::Interleaved2of5, "i25", "Interleaved 2 of 5", kInterleavedMinimums},
     {Symbology::EAN13, "ean13", "EAN-13", kEAN13Minimums},
@@ -48,6 +66,12 @@ constexpr std::array<SymbologyInfo, 8> kSymbologies = {{
     {Symbology::Code128B, "code128b", "Code 128 B", kCode128Minimums},
     {Symbology::Code128C, "code128c", "Code 128 C", kCode128Minimums},
     {Symbology::Code128GS1, "code128-gs1", "Code 128 GS1", kGS1128Minimums},
+    {Symbology::Code128Auto, "code128", "Code 128", kCode128Minimums},
+    {Symbology::GS1_128, "gs1-128", "GS1-128", kGS1128Minimums},
+    {Symbology::UPCA, "upca", "UPC-A", kUPCAMinimums},
+    {Symbology::UPCE, "upce", "UPC-E", kUPCEMinimums},
+    {Symbology::ISBN, "isbn", "ISBN", kEAN13Minimums},
+    {Symbology::ITF14, "itf14", "ITF-14", kITF14Minimums},
 }};
 
 constexpr bool rowsFollowTheEnum() {
@@ -81,7 +105,13 @@ std::string modules(int n) { return std::to_string(n) + (n == 1 ? " Modul" : " M
 
 // The white the drawing has beyond its quiet zone setting on each side.
 int ownWhite(const DrawRequest& request) {
-    return request.symbology == Symbology::EAN13 && request.eanDigits ? kEAN13LeadingDigitRoom * request.factor : 0;
+    switch (request.symbology) {
+    case Symbology::EAN13:
+    case Symbology::ISBN: return request.eanDigits ? kEAN13LeadingDigitRoom * request.factor : 0;
+    case Symbology::UPCA:
+    case Symbology::UPCE: return kUPCOutsideRoom * request.factor;
+    default: return 0;
+    }
 }
 
 void checkQuietZones(const DrawRequest& request, const Symbol& symbol, const SymbologyInfo& info,
@@ -93,10 +123,12 @@ void checkQuietZones(const DrawRequest& request, const Symbol& symbol, const Sym
     }
     const StandardMinimums& m = info.minimums;
     const long long factor = request.factor;
-    if (left >= m.quietZoneLeft * factor && symbol.width - right >= m.quietZoneRight * factor) return;
-    std::string needed = m.quietZoneLeft == m.quietZoneRight
+    // An add-on ends the symbol, with a quiet zone of its own.
+    const int rightModules = request.addOn.empty() ? m.quietZoneRight : kAddOnRightQuietZone;
+    if (left >= m.quietZoneLeft * factor && symbol.width - right >= rightModules * factor) return;
+    std::string needed = m.quietZoneLeft == rightModules
                              ? modules(m.quietZoneLeft)
-                             : "links " + std::to_string(m.quietZoneLeft) + " und rechts " + modules(m.quietZoneRight);
+                             : "links " + std::to_string(m.quietZoneLeft) + " und rechts " + modules(rightModules);
     out.push_back({ShortfallKind::QuietZone, "Ruhezone " + pixels(request.quietZone) + ": " + std::string(info.name) +
                                                  " braucht " + needed + " (also mindestens " +
                                                  pixels(standardQuietZone(request)) + ")"});
@@ -105,12 +137,15 @@ void checkQuietZones(const DrawRequest& request, const Symbol& symbol, const Sym
 void checkBarHeight(const DrawRequest& request, const Symbol& symbol, const SymbologyInfo& info,
                     std::optional<int> moduleMicrometres, std::vector<Shortfall>& out) {
     if (symbol.bars.empty()) return;
-    int shortest = symbol.bars.front().bottom, left = symbol.bars.front().x1, right = symbol.bars.front().x2;
+    int shortest = std::numeric_limits<int>::max();
+    int left = symbol.bars.front().x1, right = symbol.bars.front().x2;
     for (const Bar& bar : symbol.bars) {
-        shortest = std::min(shortest, bar.bottom);
+        // A bearer bar runs across the symbol; it is no bar of the code.
+        if (bar.x2 - bar.x1 <= bar.bottom - bar.top) shortest = std::min(shortest, bar.bottom - bar.top);
         left = std::min(left, bar.x1);
         right = std::max(right, bar.x2);
     }
+    if (shortest == std::numeric_limits<int>::max()) return;
     const StandardMinimums& m = info.minimums;
     const long long factor = request.factor;
     // Each rule's need in pixels, with the reason it gives.

@@ -18,8 +18,9 @@ void paintSymbolOnDevice(QPainter& painter, const Symbol& symbol, int textDpi, i
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(0, 0, symbol.width * scale, symbol.height * scale, Qt::white);
     for (const Bar& bar : symbol.bars) {
-        if (bar.x2 > bar.x1 && bar.bottom > 0)
-            painter.fillRect(bar.x1 * scale, 0, (bar.x2 - bar.x1) * scale, bar.bottom * scale, Qt::black);
+        if (bar.x2 > bar.x1 && bar.bottom > bar.top)
+            painter.fillRect(bar.x1 * scale, bar.top * scale, (bar.x2 - bar.x1) * scale, (bar.bottom - bar.top) * scale,
+                             Qt::black);
     }
     for (const TextItem& item : symbol.texts) {
         if (item.pointSize <= 0 || item.text.empty()) continue;

@@ -64,9 +64,9 @@ QByteArray svgBytes(const Symbol& symbol, int dpi, int moduleMicrometres) {
     out += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n";
     out += "<g fill=\"#000\">\n";
     for (const Bar& bar : symbol.bars) {
-        if (bar.x2 <= bar.x1 || bar.bottom <= 0) continue;
-        out += "<rect x=\"" + number(bar.x1) + "\" y=\"0\" width=\"" + number(bar.x2 - bar.x1) +
-               "\" height=\"" + number(bar.bottom) + "\"/>\n";
+        if (bar.x2 <= bar.x1 || bar.bottom <= bar.top) continue;
+        out += "<rect x=\"" + number(bar.x1) + "\" y=\"" + number(bar.top) + "\" width=\"" +
+               number(bar.x2 - bar.x1) + "\" height=\"" + number(bar.bottom - bar.top) + "\"/>\n";
     }
     out += "</g>\n";
     for (const TextItem& item : symbol.texts) {

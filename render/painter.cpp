@@ -62,27 +62,28 @@ struct Pixels {
     int width, height;
 };
 
-// Bars are rectangles of whole pixels from row 0 down, so every row of the
-// picture is one of a few rows: one per distinct bar bottom. Each such row
-// is built once and copied down; the white rows below the bars are filled
-// once. Every pixel is written exactly once.
+// Bars are rectangles of whole pixels, nearly all from row 0 down, so every
+// row of the picture is one of a few rows: one per band between distinct bar
+// tops and bottoms. Each such row is built once and copied down; the white
+// rows below the bars are filled once. Every pixel is written exactly once.
 void paintBarsAndBackground(const Pixels& pixels, const std::vector<Bar>& bars) {
     const int width = pixels.width, height = pixels.height;
-    std::vector<int> bottoms;
-    bottoms.reserve(bars.size());
+    std::vector<int> edges;
     for (const Bar& bar : bars) {
-        if (bar.x2 > bar.x1 && bar.bottom > 0 && bar.x2 > 0 && bar.x1 < width)
-            bottoms.push_back(std::min(bar.bottom, height));
+        if (bar.x2 > bar.x1 && bar.bottom > bar.top && bar.bottom > 0 && bar.x2 > 0 && bar.x1 < width) {
+            edges.push_back(std::min(bar.bottom, height));
+            if (bar.top > 0 && bar.top < height) edges.push_back(bar.top);
+        }
     }
-    std::sort(bottoms.begin(), bottoms.end());
-    bottoms.erase(std::unique(bottoms.begin(), bottoms.end()), bottoms.end());
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
 
     int top = 0;
-    for (int bottom : bottoms) {
+    for (int bottom : edges) {
         QRgb* row = pixels.row(top);
         std::fill_n(row, width, kWhite);
         for (const Bar& bar : bars) {
-            if (bar.x2 <= bar.x1 || bar.bottom <= top) continue;
+            if (bar.x2 <= bar.x1 || bar.bottom <= top || bar.top > top) continue;
             const int x1 = std::max(bar.x1, 0), x2 = std::min(bar.x2, width);
             if (x1 < x2) std::fill(row + x1, row + x2, kBlack);
         }

@@ -97,7 +97,11 @@ TEST_F(KeyboardWindow, AccessKeysAreUniqueWithinTheWindow) {
     for (auto* l : window->findChildren<QLabel*>()) captions << l->text();
     for (auto* m : window->menuBar()->findChildren<QMenu*>()) {
         captions << m->title();
-        for (QAction* a : m->actions()) captions << a->text();
+        // An action that opens a menu repeats that menu's title, counted
+        // above: the menu bar's overflow menu holds the menus that do not
+        // fit beside "Datei".
+        for (QAction* a : m->actions())
+            if (!a->menu()) captions << a->text();
     }
     const QRegularExpression accessKey(QStringLiteral("&([^&])"));
     QMap<QChar, QString> seen;

@@ -76,8 +76,9 @@ protected:
 }  // namespace
 
 TEST_F(ZoomWindow, TheViewMenuOffersTheThreeSteps) {
-    ASSERT_EQ(window->menuBar()->actions().size(), 2);
-    EXPECT_EQ(window->menuBar()->actions().at(1)->menu(), window->viewMenu);
+    // "Datei", "Barcode", "Ansicht".
+    ASSERT_EQ(window->menuBar()->actions().size(), 3);
+    EXPECT_EQ(window->menuBar()->actions().at(2)->menu(), window->viewMenu);
     EXPECT_EQ(window->viewMenu->title(), QStringLiteral("Ans&icht"));
     struct Step { QAction* action; QKeySequence key; };
     const Step steps[] = {

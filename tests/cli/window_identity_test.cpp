@@ -26,19 +26,7 @@ protected:
         for (int i = 0; i < times; ++i) QTest::mouseClick(arrow, Qt::LeftButton);
     }
 
-    QRadioButton* selector(Symbology s) const {
-        switch (s) {
-        case Symbology::Code39: return window->code39Button;
-        case Symbology::Interleaved2of5: return window->interleavedButton;
-        case Symbology::EAN13: return window->ean13Button;
-        case Symbology::EAN8: return window->ean8Button;
-        case Symbology::Code128A: return window->code128AButton;
-        case Symbology::Code128B: return window->code128BButton;
-        case Symbology::Code128C: return window->code128CButton;
-        case Symbology::Code128GS1: return window->code128GS1Button;
-        }
-        return nullptr;
-    }
+    QRadioButton* selector(Symbology s) const { return window->selectorOf(s); }
 
     // The settings first, on the Code 39 drawing where every control is
     // open, then the data and the symbology.

@@ -70,6 +70,14 @@ TEST(SelfCheck, ShortfallsFollowTheStandardAndCompliantSymbolsReadWithBothReader
         // Start, three pairs and the check of 11 modules, stop 13: 68
         // modules, 10.2, so 11.
         {Symbology::Code128C, U"123456", 1, 10, 11},
+        // The shortest Code 128 of "Hallo" is Code 128 B's.
+        {Symbology::Code128Auto, U"Hallo", 1, 10, 14},
+        // Start C, FNC1, eight pairs, the check, stop: 134 modules, 20.1.
+        {Symbology::GS1_128, U"(01)04006381333931", 1, 10, 21},
+        // As EAN-13; UPC's digits outside the bars give 9 modules a side,
+        // all the standard asks.
+        {Symbology::UPCE, U"0123456", 2, 0, 139 + 13},
+        {Symbology::ISBN, U"978-3-16-148410-0", 1, 2, 70 + 13},
     };
     for (const Case& c : cases) {
         for (const int quietZone : {0, 1, c.standardQuietZone}) {
@@ -87,7 +95,8 @@ TEST(SelfCheck, ShortfallsFollowTheStandardAndCompliantSymbolsReadWithBothReader
                 if (check.shortfalls.empty()) {
                     EXPECT_EQ(verdict, QStringLiteral("Lesbar: %1 %2")
                                            .arg(QString::fromUtf8(symbologyInfo(c.symbology).name.data(), static_cast<qsizetype>(symbologyInfo(c.symbology).name.size())),
-                                                QString::fromStdU32String(d.outcome.data)));
+                                                QString::fromStdU32String(d.outcome.encoded ? *d.outcome.encoded
+                                                                                            : d.outcome.data)));
                     EXPECT_EQ(testsupport::readWithZbar(d.picture, c.symbology).value_or("(nichts gelesen)"), check.expected);
                 } else {
                     EXPECT_TRUE(verdict.contains(QString::fromStdString(check.shortfalls.front().message)))

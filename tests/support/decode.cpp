@@ -12,6 +12,10 @@ ZXing::BarcodeFormat zxingFormat(tarvel::Symbology symbology) {
     case tarvel::Symbology::Interleaved2of5: return ZXing::BarcodeFormat::ITF;
     case tarvel::Symbology::EAN13: return ZXing::BarcodeFormat::EAN13;
     case tarvel::Symbology::EAN8: return ZXing::BarcodeFormat::EAN8;
+    case tarvel::Symbology::ISBN: return ZXing::BarcodeFormat::EAN13;
+    case tarvel::Symbology::UPCA: return ZXing::BarcodeFormat::UPCA;
+    case tarvel::Symbology::UPCE: return ZXing::BarcodeFormat::UPCE;
+    case tarvel::Symbology::ITF14: return ZXing::BarcodeFormat::ITF;
     default: return ZXing::BarcodeFormat::Code128;
     }
 }
@@ -29,9 +33,17 @@ Decoded decode(const QImage& picture, ZXing::BarcodeFormat format, int margin) {
     hints.setFormats(format);
     hints.setTryHarder(true);
     hints.setTryRotate(false);
+    // An add-on is looked for on every row first (a row through the
+    // main symbol's top may miss the add-on below its digits); a symbol
+    // without one is read on the second pass.
+    hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
+    // Code 128's characters above 127 are Latin-1 (ISO/IEC 15417); left to
+    // guess, the decoder takes some runs of them for another character set.
+    hints.setCharacterSet("ISO-8859-1");
     const ZXing::ImageView view(padded.constBits(), padded.width(), padded.height(),
                                 ZXing::ImageFormat::Lum, static_cast<int>(padded.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid()) result = ZXing::ReadBarcode(view, hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Ignore));
     Decoded d;
     d.valid = result.isValid();
     if (d.valid) {

@@ -12,6 +12,9 @@ zbar::zbar_symbol_type_t zbarType(tarvel::Symbology symbology) {
     case tarvel::Symbology::Interleaved2of5: return zbar::ZBAR_I25;
     case tarvel::Symbology::EAN13: return zbar::ZBAR_EAN13;
     case tarvel::Symbology::EAN8: return zbar::ZBAR_EAN8;
+    case tarvel::Symbology::ISBN: return zbar::ZBAR_EAN13;
+    case tarvel::Symbology::UPCE: return zbar::ZBAR_UPCE;
+    case tarvel::Symbology::ITF14: return zbar::ZBAR_I25;
     default: return zbar::ZBAR_CODE128;
     }
 }

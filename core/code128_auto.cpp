@@ -1,0 +1,177 @@
+#include "core/code128_auto.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+
+namespace tarvel {
+
+namespace {
+
+// The encoder's state between two symbol characters: the code set in force
+// and whether FNC4 FNC4 has latched the characters 128..255 (ISO/IEC 15417,
+// 4.3.4.2: a pair of FNC4 switches the extended range on until the next
+// pair or the end of the symbol).
+enum Set { kA = 0, kB = 1, kC = 2 };
+constexpr int kStates = 6;
+constexpr int state(int set, bool latched) { return set * 2 + (latched ? 1 : 0); }
+constexpr int setOf(int st) { return st / 2; }
+constexpr bool latchedOf(int st) { return st % 2 == 1; }
+constexpr int kUnreachable = INT_MAX / 4;
+
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// Code set A holds the codes 0..95, code set B 32..127 (ISO/IEC 15417,
+// Table 1); the extended characters are their codes less 128 after FNC4.
+bool inSet(int set, char32_t base) { return set == kA ? base < 96 : base >= 32 && base < 128; }
+
+int valueIn(int set, char32_t base) {
+    if (set == kA && base < 32) return static_cast<int>(base) + 64;
+    return static_cast<int>(base) - 32;
+}
+
+int fnc4In(int set) { return set == kA ? kCode128CodeAInB : kCode128CodeBInA; }
+
+int switchValue(int to) {
+    if (to == kC) return kCode128CodeC;
+    if (to == kB) return kCode128CodeBInA;  // 100 in A and in C
+    return kCode128CodeAInB;                // 101 in B and in C
+}
+
+// One way to go on from a state: the symbol characters it writes, where it
+// leads and how many items it takes.
+struct Step {
+    std::array<int, 3> values{};
+    int count = 0;
+    int next = 0;
+    std::size_t taken = 0;
+};
+
+// Every step that takes items from position i, in the order in which ties
+// are resolved: a pair of digits, the item in the current set, a shift.
+std::vector<Step> advancing(TextView items, std::size_t i, int st) {
+    std::vector<Step> steps;
+    const int set = setOf(st);
+    const bool latched = latchedOf(st);
+    const char32_t x = items[i];
+    if (x == kCode128Fnc1Item) {
+        steps.push_back({{kCode128Fnc1}, 1, st, 1});
+        return steps;
+    }
+    if (set == kC) {
+        // Digits in code set C are digits whatever FNC4 latched before.
+        if (!latched && i + 1 < items.size() && isDigit(x) && isDigit(items[i + 1]))
+            steps.push_back({{static_cast<int>((x - U'0') * 10 + (items[i + 1] - U'0'))}, 1, st, 2});
+        return steps;
+    }
+    const bool extended = x >= 128;
+    const char32_t base = x & 0x7F;
+    if (inSet(set, base)) {
+        if (extended == latched)
+            steps.push_back({{valueIn(set, base)}, 1, st, 1});
+        else
+            steps.push_back({{fnc4In(set), valueIn(set, base)}, 2, st, 1});
+    }
+    const int other = set == kA ? kB : kA;
+    // A shifted character is never combined with FNC4: which of the two
+    // would come first is not laid down, so that case switches instead.
+    if (extended == latched && inSet(other, base))
+        steps.push_back({{kCode128Shift, valueIn(other, base)}, 2, st, 1});
+    return steps;
+}
+
+// Steps that take no item: a change of code set (B before A on a tie, as
+// most text reads in B), and the FNC4 latch.
+std::vector<Step> standing(int st) {
+    std::vector<Step> steps;
+    const int set = setOf(st);
+    const bool latched = latchedOf(st);
+    for (int to : {kB, kA, kC})
+        if (to != set) steps.push_back({{switchValue(to)}, 1, state(to, latched), 0});
+    if (set != kC) steps.push_back({{fnc4In(set), fnc4In(set)}, 2, state(set, !latched), 0});
+    return steps;
+}
+
+}  // namespace
+
+void requireCode128AutoData(TextView data) {
+    if (data.empty()) throw InputRejected("Code 128 braucht mindestens ein Zeichen.");
+    for (char32_t c : data)
+        if (c > 0xFF)
+            throw InputRejected("Das Zeichen " + namedCharacter(c) +
+                                " kann in Code 128 nicht dargestellt werden. Erlaubt sind die Zeichen "
+                                "von Latin-1 (Codes 0 bis 255).");
+}
+
+Code128Encoding shortestCode128(TextView items) {
+    const std::size_t n = items.size();
+    // cost[i][st]: fewest symbol characters for items[i..] from state st.
+    std::vector<std::array<int, kStates>> cost(n + 1);
+    cost[n].fill(0);
+    for (std::size_t k = n; k-- > 0;) {
+        auto& here = cost[k];
+        here.fill(kUnreachable);
+        for (int st = 0; st < kStates; ++st)
+            for (const Step& s : advancing(items, k, st))
+                if (cost[k + s.taken][s.next] < kUnreachable)
+                    here[st] = std::min(here[st], s.count + cost[k + s.taken][s.next]);
+        // Changes of set and latch stay at the same item; every one costs
+        // at least one character, so a few rounds settle them.
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int st = 0; st < kStates; ++st)
+                for (const Step& s : standing(st))
+                    if (here[s.next] < kUnreachable && s.count + here[s.next] < here[st]) {
+                        here[st] = s.count + here[s.next];
+                        changed = true;
+                    }
+        }
+    }
+
+    // The start character sets A, B or C, with nothing latched.
+    int st = state(kB, false);
+    for (int set : {kB, kA, kC})  // the order in which equal lengths are taken
+        if (cost[0][state(set, false)] < cost[0][st]) st = state(set, false);
+    if (cost[0][st] >= kUnreachable) throw InputRejected("Diese Daten k\xC3\xB6nnen in Code 128 nicht dargestellt werden.");
+
+    Code128Encoding out;
+    out.start = setOf(st) == kA ? Code128Variant::A : setOf(st) == kB ? Code128Variant::B : Code128Variant::C;
+    Text values;
+    std::size_t i = 0;
+    while (i < n) {
+        const int remaining = cost[i][st];
+        bool found = false;
+        for (const Step& s : advancing(items, i, st))
+            if (s.count + cost[i + s.taken][s.next] == remaining) {
+                for (int v = 0; v < s.count; ++v) values += static_cast<char32_t>(s.values[v] + 32);
+                st = s.next;
+                i += s.taken;
+                found = true;
+                break;
+            }
+        if (found) continue;
+        for (const Step& s : standing(st))
+            if (s.count + cost[i][s.next] == remaining) {
+                for (int v = 0; v < s.count; ++v) values += static_cast<char32_t>(s.values[v] + 32);
+                st = s.next;
+                found = true;
+                break;
+            }
+        if (!found) throw InputRejected("Diese Daten k\xC3\xB6nnen in Code 128 nicht dargestellt werden.");
+    }
+    values += static_cast<char32_t>(code128CheckValue(code128StartValue(out.start), values) + 32);
+    out.symbolText = std::move(values);
+    return out;
+}
+
+Symbol encodeCode128Auto(TextView data, const DrawSettings& settings) {
+    requireCode128AutoData(data);
+    const Code128Encoding e = shortestCode128(data);
+    return drawCode128(e.start, e.symbolText, data, settings);
+}
+
+}  // namespace tarvel

@@ -1,0 +1,64 @@
+#include "core/itf14.h"
+
+#include <string>
+
+#include "core/ean.h"
+#include "core/errors.h"
+#include "core/interleaved2of5.h"
+#include "core/upc.h"
+
+namespace tarvel {
+
+Text completeITF14(TextView data) {
+    requireDigits(data, "ITF-14");
+    if (data.size() == 13) return withCheckDigit(data);
+    if (data.size() != 14)
+        throw InputRejected("ITF-14 hat 13 Ziffern und die Pr\xC3\xBC" "fziffer, hier sind es " +
+                            std::to_string(data.size()) + " Ziffern.");
+    const Text number = withCheckDigit(data.substr(0, 13));
+    if (number.back() != data.back())
+        throw InputRejected("Pr\xC3\xBC" "fziffer " + std::string(1, static_cast<char>(data.back())) +
+                            " falsch, richtig w\xC3\xA4re " + std::string(1, static_cast<char>(number.back())));
+    return number;
+}
+
+std::string itf14Pattern(TextView number) {
+    std::string p(InterleavedPatterns[kInterleavedStartRow]);
+    for (std::size_t i = 0; i + 1 < number.size(); i += 2) p += interleavedPair(number[i], number[i + 1]);
+    p += InterleavedPatterns[kInterleavedStopRow];
+    return p;
+}
+
+Symbol encodeITF14(TextView number, const DrawSettings& s) {
+    const std::string pattern = itf14Pattern(number);
+    // Start 4, seven pairs of 18, stop 5 (its last space lies outside).
+    const long long barModules = 4 + 7 * 18 + 5;
+    const long long f = s.factor;
+    const long long frame = (2 * kITF14Bearer + 2 * kITF14QuietZone + barModules) * f;
+    PictureSize size;
+    size.quietZones = 2LL * s.quietZone;
+    size.width = frame + size.quietZones;
+    size.textLine = s.textSize != 0 ? s.textSize + 7LL : 0;
+    size.height = static_cast<long long>(s.barHeight) + 2 * kITF14Bearer * f + size.textLine;
+    requirePictureSize(size);
+
+    const int b = static_cast<int>(kITF14Bearer * f);
+    const int x1 = s.quietZone, x2 = static_cast<int>(s.quietZone + frame);
+    const int barsBottom = b + s.barHeight;
+    SymbolBuilder builder(s.factor, x1 + b + kITF14QuietZone * s.factor);
+    builder.rectangle(x1, x2, 0, b);
+    builder.rectangle(x1, x1 + b, b, barsBottom);
+    // The bars start below the top bearer.
+    for (std::size_t i = 0; i + 1 < pattern.size(); i += 2) {
+        const int w = (pattern[i] - '0') * s.factor;
+        builder.rectangle(builder.x(), builder.x() + w, b, barsBottom);
+        builder.advance(w + (pattern[i + 1] - '0') * s.factor);
+    }
+    builder.rectangle(x2 - b, x2, b, barsBottom);
+    builder.rectangle(x1, x2, barsBottom, barsBottom + b);
+    std::vector<TextItem> texts;
+    if (s.textSize != 0) texts.push_back(TextItem{s.quietZone, barsBottom + b, s.textSize, Text(number)});
+    return builder.build(size, std::move(texts));
+}
+
+}  // namespace tarvel

@@ -1,0 +1,231 @@
+#include "core/upc.h"
+
+#include <vector>
+
+#include "core/ean.h"
+#include "core/ean_addon.h"
+#include "core/errors.h"
+
+namespace tarvel {
+
+namespace {
+
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+std::string checkDigitRefusal(char32_t typed, char32_t right) {
+    return "Pr\xC3\xBC" "fziffer " + std::string(1, static_cast<char>(typed)) + " falsch, richtig w\xC3\xA4re " +
+           std::string(1, static_cast<char>(right));
+}
+
+std::string_view pattern(int set, char32_t digit) {
+    return EANSets[static_cast<std::size_t>(set + digitValue(digit))];
+}
+
+constexpr int kOutsideRoom = kUPCOutsideRoom;
+
+// Rough width of one digit in pixels at 96 dpi (Arial's digits are 0.556 em).
+int digitWidth(int pointSize) { return (pointSize * 3 + 2) / 4; }
+
+// The digits outside the bars are printed smaller (ISO/IEC 15420, UPC-A
+// and UPC-E human-readable interpretation).
+int outsidePointSize(int pointSize) { return pointSize * 3 / 4; }
+
+// x of a text of n digits centred in the room [from, from + width).
+int centred(int from, int width, int n, int pointSize) {
+    return from + std::max(0, (width - n * digitWidth(pointSize)) / 2);
+}
+
+}  // namespace
+
+void requireDigits(TextView data, const char* symbology) {
+    for (char32_t c : data)
+        if (!isDigit(c))
+            throw InputRejected(std::string(symbology) + " besteht nur aus Ziffern; " + namedCharacter(c) +
+                                " ist keine.");
+}
+
+Text completeUPCA(TextView data) {
+    requireDigits(data, "UPC-A");
+    if (data.size() == 11) return withCheckDigit(data);
+    if (data.size() != 12)
+        throw InputRejected("UPC-A hat 11 Ziffern und die Pr\xC3\xBC" "fziffer, hier sind es " +
+                            std::to_string(data.size()) + " Ziffern.");
+    const Text number = withCheckDigit(data.substr(0, 11));
+    if (number.back() != data.back()) throw InputRejected(checkDigitRefusal(data.back(), number.back()));
+    return number;
+}
+
+std::string upcaModules(TextView number) {
+    std::string m(kEANNormalGuard);
+    for (std::size_t i = 0; i < 6; ++i) m += pattern(kEANSetA, number[i]);
+    m += kEANCentreGuard;
+    for (std::size_t i = 6; i < 12; ++i) m += pattern(kEANSetC, number[i]);
+    m += kEANNormalGuard;
+    return m;
+}
+
+// GS1 General Specifications, zero suppression: the sixth UPC-E digit says
+// where the zeros of manufacturer number (X1..X5) and item number (X6..X10)
+// stood.
+Text expandUPCE(TextView n) {
+    const TextView d = n.substr(1, 6);
+    Text a(1, n[0]);
+    const char32_t last = d[5];
+    if (last <= U'2') {
+        a += d.substr(0, 2);
+        a += last;
+        a += U"0000";
+        a += d.substr(2, 3);
+    } else if (last == U'3') {
+        a += d.substr(0, 3);
+        a += U"00000";
+        a += d.substr(3, 2);
+    } else if (last == U'4') {
+        a += d.substr(0, 4);
+        a += U"00000";
+        a += d[4];
+    } else {
+        a += d.substr(0, 5);
+        a += U"0000";
+        a += last;
+    }
+    return a;
+}
+
+Suppression suppressZeros(TextView upca) {
+    Suppression out;
+    if (upca[0] != U'0' && upca[0] != U'1') {
+        out.refusal = "UPC-E gibt es nur f\xC3\xBCr die Nummernsysteme 0 und 1, hier ist es " +
+                      std::string(1, static_cast<char>(upca[0]));
+        return out;
+    }
+    const TextView x = upca.substr(1, 10);  // X1..X10
+    const auto zeros = [&](std::size_t from, std::size_t count) {
+        return x.substr(from, count).find_first_not_of(U'0') == TextView::npos;
+    };
+    Text six;
+    if (x[2] <= U'2' && zeros(3, 4)) {
+        // Manufacturer ending in 000, 100 or 200, item 00000..00999.
+        six = Text(x.substr(0, 2)) + Text(x.substr(7, 3)) + x[2];
+    } else if (zeros(3, 5)) {
+        // Manufacturer ending in 00, item 00000..00099.
+        six = Text(x.substr(0, 3)) + Text(x.substr(8, 2)) + U'3';
+    } else if (zeros(4, 5)) {
+        // Manufacturer ending in 0, item 00000..00009.
+        six = Text(x.substr(0, 4)) + x[9] + U'4';
+    } else if (zeros(5, 4) && x[9] >= U'5') {
+        // Any manufacturer, item 00005..00009.
+        six = Text(x.substr(0, 5)) + x[9];
+    } else {
+        out.refusal = "Die UPC-A-Nummer " + toUtf8(upca) +
+                      " hat zu wenige Nullen f\xC3\xBCr UPC-E (erlaubt sind Herstellernummern auf 000, 100, 200 "
+                      "mit Artikel 00000\xE2\x80\x93" "00999, auf 00 mit 00000\xE2\x80\x93" "00099, auf 0 mit "
+                      "00000\xE2\x80\x93" "00009 und jede mit 00005\xE2\x80\x93" "00009)";
+        return out;
+    }
+    out.upce = Text(1, upca[0]) + six + upca[11];
+    return out;
+}
+
+Text completeUPCE(TextView data) {
+    requireDigits(data, "UPC-E");
+    if (data.size() == 11 || data.size() == 12) {
+        const Text upca = completeUPCA(data);
+        Suppression s = suppressZeros(upca);
+        if (!s.upce) throw InputRejected(s.refusal);
+        return *s.upce;
+    }
+    if (data.size() != 7 && data.size() != 8)
+        throw InputRejected("UPC-E hat 7 oder 8 Ziffern (Nummernsystem, 6 Ziffern, Pr\xC3\xBC" "fziffer) oder "
+                            "11 oder 12 Ziffern einer UPC-A-Nummer, hier sind es " +
+                            std::to_string(data.size()) + ".");
+    if (data[0] != U'0' && data[0] != U'1')
+        throw InputRejected("UPC-E gibt es nur f\xC3\xBCr die Nummernsysteme 0 und 1, hier ist es " +
+                            std::string(1, static_cast<char>(data[0])) + ".");
+    const Text full = withCheckDigit(expandUPCE(data.substr(0, 7)));
+    Text number(data.substr(0, 7));
+    number += full.back();
+    if (data.size() == 8 && data.back() != full.back())
+        throw InputRejected(checkDigitRefusal(data.back(), full.back()));
+    return number;
+}
+
+std::string upceModules(TextView number) {
+    const bool system1 = number[0] == U'1';
+    const std::string_view sets = kUPCESets[static_cast<std::size_t>(digitValue(number[7]))];
+    std::string m(kEANNormalGuard);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const bool even = (sets[i] == '1') != system1;
+        m += pattern(even ? kEANSetB : kEANSetA, number[1 + i]);
+    }
+    m += kUPCEEndGuard;
+    return m;
+}
+
+Symbol encodeUPCA(TextView number, const DrawSettings& s, bool digits, TextView addOn) {
+    const int pointSize = eanPointSize(s.factor);
+    const long long x0 = s.quietZone + static_cast<long long>(kOutsideRoom) * s.factor;
+    const PictureSize size{95LL * s.factor + 2 * x0, static_cast<long long>(s.barHeight) + eanExtraHeight(s.factor),
+                           2 * x0, 0};
+    requirePictureSize(size);
+    const std::string m = upcaModules(number);
+    // The first and the last digit's bars reach down as far as the guards.
+    const int shortBottom = s.barHeight - kEANDataBarShortening;
+    SymbolBuilder b(s.factor, static_cast<int>(x0));
+    b.modulePattern(std::string_view(m).substr(0, 10), s.barHeight);
+    b.modulePattern(std::string_view(m).substr(10, 35), shortBottom);
+    b.modulePattern(std::string_view(m).substr(45, 5), s.barHeight);
+    b.modulePattern(std::string_view(m).substr(50, 35), shortBottom);
+    b.modulePattern(std::string_view(m).substr(85, 10), s.barHeight);
+    const int mainEnd = b.x();
+
+    std::vector<TextItem> texts;
+    if (digits) {
+        const int f = s.factor, x = static_cast<int>(x0), y = s.barHeight - kEANDigitRise;
+        const int small = outsidePointSize(pointSize);
+        texts.push_back({centred(s.quietZone, kOutsideRoom * f, 1, small), y, small, Text(number.substr(0, 1))});
+        texts.push_back({centred(x + 10 * f, 35 * f, 5, pointSize), y, pointSize, Text(number.substr(1, 5))});
+        texts.push_back({centred(x + 50 * f, 35 * f, 5, pointSize), y, pointSize, Text(number.substr(6, 5))});
+        texts.push_back({centred(mainEnd, kOutsideRoom * f, 1, small), y, small, Text(number.substr(11, 1))});
+    }
+    Symbol sym = b.build(size, std::move(texts));
+    if (addOn.empty()) return sym;
+    return appendAddOn(std::move(sym), mainEnd, addOn, s);
+}
+
+Symbol encodeUPCE(TextView number, const DrawSettings& s, bool digits) {
+    const int pointSize = eanPointSize(s.factor);
+    const long long x0 = s.quietZone + static_cast<long long>(kOutsideRoom) * s.factor;
+    const PictureSize size{51LL * s.factor + 2 * x0, static_cast<long long>(s.barHeight) + eanExtraHeight(s.factor),
+                           2 * x0, 0};
+    requirePictureSize(size);
+    const std::string m = upceModules(number);
+    const int shortBottom = s.barHeight - kEANDataBarShortening;
+    SymbolBuilder b(s.factor, static_cast<int>(x0));
+    b.modulePattern(std::string_view(m).substr(0, 3), s.barHeight);
+    b.modulePattern(std::string_view(m).substr(3, 42), shortBottom);
+    b.modulePattern(std::string_view(m).substr(45, 6), s.barHeight);
+
+    std::vector<TextItem> texts;
+    if (digits) {
+        const int f = s.factor, x = static_cast<int>(x0), y = s.barHeight - kEANDigitRise;
+        const int small = outsidePointSize(pointSize);
+        texts.push_back({centred(s.quietZone, kOutsideRoom * f, 1, small), y, small, Text(number.substr(0, 1))});
+        texts.push_back({centred(x + 3 * f, 42 * f, 6, pointSize), y, pointSize, Text(number.substr(1, 6))});
+        texts.push_back({centred(b.x(), kOutsideRoom * f, 1, small), y, small, Text(number.substr(7, 1))});
+    }
+    return b.build(size, std::move(texts));
+}
+
+Symbol encodeEAN13WithAddOn(TextView number, const DrawSettings& s, bool digits, TextView addOn) {
+    return appendEAN13AddOn(encodeEAN13(number, s, digits, digits), s, digits, addOn);
+}
+
+Symbol appendEAN13AddOn(Symbol sym, const DrawSettings& s, bool digits, TextView addOn) {
+    if (addOn.empty()) return sym;
+    // EAN-13's bars end 95 modules after the room for the leading digit.
+    const int mainEnd = s.quietZone + (digits ? 9 * s.factor : 0) + 95 * s.factor;
+    return appendAddOn(std::move(sym), mainEnd, addOn, s);
+}
+
+}  // namespace tarvel
