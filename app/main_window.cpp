@@ -29,6 +29,7 @@
 #include "app/about_dialog.h"
 #include "app/background_export.h"
 #include "app/module_width_dialog.h"
+#include "app/output_drawing.h"
 #include "app/picture_view.h"
 #include "app/platform.h"
 #include "app/save_as_dialog.h"
@@ -59,6 +60,7 @@ constexpr int kTallBars = 170;
 constexpr int kTallBarsExtraHeight = 250;
 
 constexpr const char* kModuleWidthKey = "drucken/modulbreiteMikrometer";
+constexpr const char* kPrintStandardQuietZoneKey = "drucken/ruhezoneNachNorm";
 
 // What the status line names of a drawing's changes to the data.
 QStringList changeDescriptions(const DrawOutcome& outcome) {
@@ -343,27 +345,38 @@ void MainWindow::saveAs() {
     for (QChar& c : baseName)
         if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_')) c = QLatin1Char('_');
     if (baseName.isEmpty()) baseName = QStringLiteral("Barcode");
-    // At a module width on paper the file is drawn anew at one pixel per
-    // module, as printing draws it, whatever factor the screen shows.
-    DrawRequest moduleRequest = shown_->request;
-    moduleRequest.factor = 1;
-    const DrawOutcome moduleOutcome = tarvel::draw(moduleRequest);
-    const std::optional<SaveChoice> choice = askSaveAs(this, baseName, moduleOutcome.symbol);
+    const std::optional<SaveChoice> choice = askSaveAs(this, baseName, moduleSymbols(shown_->request));
     if (!choice) return;
+    const QString where = QDir::toNativeSeparators(choice->path);
     if (!choice->module) {
+        const OutputDrawing file = drawForOutput(shown_->request, choice->standardQuietZone);
+        if (file.outcome.refusal) {
+            showRefusal(this, *file.outcome.refusal);
+            return;
+        }
+        // The quiet zone as set is the drawing on show itself.
+        const bool onShow = !choice->standardQuietZone;
+        const QImage picture = onShow ? pictureView->picture() : paintSymbol(*file.outcome.symbol, shown_->dpi);
         tarvel::saveAs(choice->path, choice->format,
-                       PictureOnShow{pictureView->picture(), shown_->symbol, shown_->dpi, metafileReference(screen())});
-        statusLine->showSaved(QStringLiteral("Gespeichert: %1").arg(QDir::toNativeSeparators(choice->path)));
+                       PictureOnShow{picture, onShow ? shown_->symbol : *file.outcome.symbol, shown_->dpi,
+                                     metafileReference(screen())});
+        statusLine->showSaved(
+            QStringLiteral("Gespeichert: %1 – %2").arg(where, outputVerdict(picture, file, std::nullopt)));
         return;
     }
-    if (moduleOutcome.refusal) {
-        showRefusal(this, *moduleOutcome.refusal);
+    const OutputDrawing file = drawForOutput(atOnePixelPerModule(shown_->request), choice->standardQuietZone);
+    if (file.outcome.refusal) {
+        showRefusal(this, *file.outcome.refusal);
         return;
     }
-    tarvel::saveAs(choice->path, choice->format, SizedDrawing{*moduleOutcome.symbol, shown_->dpi, *choice->module});
-    statusLine->showSaved(QStringLiteral("Gespeichert: %1 (%2)")
-                              .arg(QDir::toNativeSeparators(choice->path),
-                                   physicalSizeText(*moduleOutcome.symbol, *choice->module)));
+    const Symbol& symbol = *file.outcome.symbol;
+    tarvel::saveAs(choice->path, choice->format, SizedDrawing{symbol, shown_->dpi, *choice->module});
+    // Read at one pixel per module: the file holds the same bars, each
+    // module whole pixels.
+    statusLine->showSaved(QStringLiteral("Gespeichert: %1 (%2) – %3")
+                              .arg(where, physicalSizeText(symbol, *choice->module),
+                                   outputVerdict(paintSymbol(symbol, shown_->dpi), file,
+                                             choice->module->printedMicrometres)));
 }
 
 QPrinter& MainWindow::printer() {
@@ -380,36 +393,40 @@ void MainWindow::print() {
     printDialog.setWindowTitle(QStringLiteral("Drucken"));
     if (printDialog.exec() != QDialog::Accepted) return;
 
-    // Drawn anew at one pixel per module, so that every module becomes the
-    // same whole number of dots whatever factor the screen shows; drawn
-    // before the width is asked for, so that a width too large for the page
-    // is told in the dialog, where the user can correct it, and is never
-    // remembered.
-    DrawRequest request = shown_->request;
-    request.factor = 1;
-    const DrawOutcome outcome = tarvel::draw(request);
+    // Drawn before the width is asked for, so that a width too large for
+    // the page is told in the dialog, where the user can correct it, and is
+    // never remembered.
+    const OutputDrawing asSet = drawForOutput(atOnePixelPerModule(shown_->request), false);
+    const OutputDrawing standard = drawForOutput(atOnePixelPerModule(shown_->request), true);
 
     // The dots a module gets depend on the printer chosen, so the width is
     // asked for once the printer is known.
     QSettings settings;
     ModuleWidthDialog widthDialog(target.resolution(),
                                   settings.value(QLatin1String(kModuleWidthKey), kDefaultModuleMicrometres).toInt(),
-                                  this);
+                                  settings.value(QLatin1String(kPrintStandardQuietZoneKey), false).toBool(), this);
     widthDialog.setFont(font());
-    if (outcome.symbol) {
-        widthDialog.setModuleSymbol(*outcome.symbol);
-        widthDialog.setPrintCheck([&](const PrintModule& m) { return pageMisfit(target, *outcome.symbol, m); });
-    }
+    widthDialog.setModuleSymbols({asSet.outcome.symbol, standard.outcome.symbol});
+    const auto chosen = [&]() -> const OutputDrawing& { return widthDialog.standardQuietZone() ? standard : asSet; };
+    widthDialog.setPrintCheck([&](const PrintModule& m) {
+        const std::optional<Symbol>& symbol = chosen().outcome.symbol;
+        return symbol ? pageMisfit(target, *symbol, m) : QString();
+    });
     if (widthDialog.exec() != QDialog::Accepted) return;
     const PrintModule module = widthDialog.module();
     settings.setValue(QLatin1String(kModuleWidthKey), module.requestedMicrometres);
+    settings.setValue(QLatin1String(kPrintStandardQuietZoneKey), widthDialog.standardQuietZone());
 
-    if (outcome.refusal) {
-        showRefusal(this, *outcome.refusal);
+    const OutputDrawing& printout = chosen();
+    if (printout.outcome.refusal) {
+        showRefusal(this, *printout.outcome.refusal);
         return;
     }
-    printSymbol(target, *outcome.symbol, shown_->dpi, module);
-    statusLine->showSaved(QStringLiteral("Gedruckt: %1").arg(describe(module)));
+    const Symbol& symbol = *printout.outcome.symbol;
+    printSymbol(target, symbol, shown_->dpi, module);
+    statusLine->showSaved(
+        QStringLiteral("Gedruckt: %1 – %2")
+            .arg(describe(module), outputVerdict(paintSymbol(symbol, shown_->dpi), printout, module.printedMicrometres)));
 }
 
 AboutDialog* MainWindow::aboutDialog() {

@@ -2,6 +2,7 @@
 
 #include "app/millimetre_field.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -11,8 +12,17 @@
 
 namespace tarvel {
 
+QCheckBox* makeStandardQuietZoneCheck(bool checked, QWidget* parent) {
+    auto* check = new QCheckBox(QStringLiteral("&Ruhezone nach Norm"), parent);
+    check->setObjectName(QStringLiteral("standardQuietZoneCheck"));
+    check->setAccessibleName(QStringLiteral("Ruhezone nach Norm"));
+    check->setToolTip(QStringLiteral("Links und rechts so viel Weiß, wie die Norm der Symbologie verlangt; "
+                                     "das Bild im Fenster bleibt, wie es ist."));
+    check->setChecked(checked);
+    return check;
+}
 
-ModuleWidthDialog::ModuleWidthDialog(int printerDpi, int micrometres, QWidget* parent)
+ModuleWidthDialog::ModuleWidthDialog(int printerDpi, int micrometres, bool standardQuietZone, QWidget* parent)
     : QDialog(parent), dpi_(printerDpi) {
     setObjectName(QStringLiteral("moduleWidthDialog"));
     setWindowTitle(QStringLiteral("Modulbreite"));
@@ -29,11 +39,14 @@ ModuleWidthDialog::ModuleWidthDialog(int printerDpi, int micrometres, QWidget* p
     sizeLabel->setObjectName(QStringLiteral("moduleSizeLabel"));
     sizeLabel->setAccessibleName(QStringLiteral("Größe auf dem Papier"));
 
+    standardQuietZoneCheck = makeStandardQuietZoneCheck(standardQuietZone, this);
+
     auto* widthLabel = new QLabel(QStringLiteral("&Modulbreite:"), this);
     widthLabel->setBuddy(widthField);
     auto* form = new QFormLayout;
     form->addRow(widthLabel, widthField);
     form->addRow(QStringLiteral("Gedruckt:"), roundingLabel);
+    form->addRow(QString(), standardQuietZoneCheck);
     form->addRow(QStringLiteral("Größe:"), sizeLabel);
 
     problemLabel = new QLabel(this);
@@ -55,6 +68,7 @@ ModuleWidthDialog::ModuleWidthDialog(int printerDpi, int micrometres, QWidget* p
     layout->addWidget(buttons);
 
     connect(widthField, &QDoubleSpinBox::valueChanged, this, &ModuleWidthDialog::showRounding);
+    connect(standardQuietZoneCheck, &QCheckBox::toggled, this, &ModuleWidthDialog::showRounding);
     showRounding();
 }
 
@@ -62,8 +76,10 @@ PrintModule ModuleWidthDialog::module() const {
     return printModule(static_cast<MillimetreField*>(widthField)->micrometres(), dpi_);
 }
 
-void ModuleWidthDialog::setModuleSymbol(const Symbol& symbol) {
-    moduleSymbol_ = symbol;
+bool ModuleWidthDialog::standardQuietZone() const { return standardQuietZoneCheck->isChecked(); }
+
+void ModuleWidthDialog::setModuleSymbols(ModuleSymbols symbols) {
+    moduleSymbols_ = std::move(symbols);
     showRounding();
 }
 
@@ -87,7 +103,8 @@ void ModuleWidthDialog::accept() {
 
 void ModuleWidthDialog::showRounding() {
     roundingLabel->setText(describe(module()));
-    sizeLabel->setText(moduleSymbol_ ? physicalSizeText(*moduleSymbol_, module()) : QString());
+    const std::optional<Symbol>& symbol = moduleSymbols_.chosen(standardQuietZone());
+    sizeLabel->setText(symbol ? physicalSizeText(*symbol, module()) : QString());
     // A new width may fit; whether it does is told at "Drucken".
     problemLabel->hide();
 }

@@ -2,7 +2,8 @@
 // Asks for the printed module width in millimetres and shows at once what
 // the printer makes of it: the nearest whole number of its dots, and the
 // width those dots measure ("0,33 mm → 4 Punkte = 0,339 mm bei 300 dpi"),
-// and the size of the printed symbol.
+// and the size of the printed symbol, with the quiet zone as set or with
+// the one the symbology's standard asks for.
 
 #include <functional>
 #include <optional>
@@ -12,21 +13,37 @@
 
 #include "export/printing.h"
 
+class QCheckBox;
 class QDoubleSpinBox;
 class QLabel;
 
 namespace tarvel {
 
+// The symbol of a file or a printout, drawn with one pixel per module:
+// with the quiet zone as set, and with the standard's. Either is missing
+// where the core refuses that drawing.
+struct ModuleSymbols {
+    std::optional<Symbol> asSet, standard;
+    const std::optional<Symbol>& chosen(bool standardQuietZone) const { return standardQuietZone ? standard : asSet; }
+};
+
+// "Ruhezone nach Norm", for saving and printing alike: the window's own
+// quiet zone stays as the user set it, while a file or a printout meant
+// for a scanner gets the standard's.
+QCheckBox* makeStandardQuietZoneCheck(bool checked, QWidget* parent);
+
 class ModuleWidthDialog : public QDialog {
     Q_OBJECT
 public:
-    ModuleWidthDialog(int printerDpi, int micrometres, QWidget* parent = nullptr);
+    ModuleWidthDialog(int printerDpi, int micrometres, bool standardQuietZone = false, QWidget* parent = nullptr);
 
     PrintModule module() const;
+    // Whether "Ruhezone nach Norm" is checked.
+    bool standardQuietZone() const;
 
-    // The symbol to be printed, drawn with one pixel per module: its size
-    // on paper is shown with the rounding.
-    void setModuleSymbol(const Symbol& symbol);
+    // The symbol to be printed: the size on paper of the one the check box
+    // chooses is shown with the rounding.
+    void setModuleSymbols(ModuleSymbols symbols);
 
     // Says why a module width cannot be printed, or nothing when it can.
     // "Drucken" with such a width keeps the dialog open and shows why, so
@@ -35,6 +52,7 @@ public:
     void accept() override;
 
     QDoubleSpinBox* widthField;
+    QCheckBox* standardQuietZoneCheck;
     QLabel* roundingLabel;
     QLabel* sizeLabel;  // "37,3 × 25,9 mm bei 0,339 mm Modulbreite"
     QLabel* problemLabel;
@@ -43,7 +61,7 @@ private:
     void showRounding();
 
     int dpi_;
-    std::optional<Symbol> moduleSymbol_;
+    ModuleSymbols moduleSymbols_;
     std::function<QString(const PrintModule&)> check_;
 };
 

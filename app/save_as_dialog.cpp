@@ -17,13 +17,15 @@
 
 namespace tarvel {
 
-SaveSizePanel::SaveSizePanel(std::optional<Symbol> moduleSymbol, QWidget* parent)
-    : QWidget(parent), moduleSymbol_(std::move(moduleSymbol)) {
+SaveSizePanel::SaveSizePanel(ModuleSymbols moduleSymbols, QWidget* parent)
+    : QWidget(parent), moduleSymbols_(std::move(moduleSymbols)) {
     setObjectName(QStringLiteral("saveSizePanel"));
     const QSettings settings;
     sizedCheck = new QCheckBox(QStringLiteral("In Originalgröße mit &Modulbreite speichern"), this);
     sizedCheck->setObjectName(QStringLiteral("saveSizedCheck"));
     sizedCheck->setChecked(settings.value(QLatin1String(kSaveSizedKey), false).toBool());
+    standardQuietZoneCheck =
+        makeStandardQuietZoneCheck(settings.value(QLatin1String(kSaveStandardQuietZoneKey), false).toBool(), this);
 
     fields_ = new QWidget(this);
     widthField = new MillimetreField(fields_);
@@ -58,12 +60,14 @@ SaveSizePanel::SaveSizePanel(std::optional<Symbol> moduleSymbol, QWidget* parent
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(standardQuietZoneCheck);
     layout->addWidget(sizedCheck);
     layout->addWidget(fields_);
 
     connect(sizedCheck, &QCheckBox::toggled, fields_, &QWidget::setEnabled);
     connect(widthField, &QDoubleSpinBox::valueChanged, this, &SaveSizePanel::showRounding);
     connect(dpiField, &QSpinBox::valueChanged, this, &SaveSizePanel::showRounding);
+    connect(standardQuietZoneCheck, &QCheckBox::toggled, this, &SaveSizePanel::showRounding);
     fields_->setEnabled(sizedCheck->isChecked());
     showRounding();
 }
@@ -78,24 +82,25 @@ std::optional<PrintModule> SaveSizePanel::module() const {
 void SaveSizePanel::showRounding() {
     const PrintModule m = typedModule();
     roundingLabel->setText(describe(m));
-    sizeLabel->setText(moduleSymbol_ ? physicalSizeText(*moduleSymbol_, m) : QString());
+    const std::optional<Symbol>& symbol = moduleSymbols_.chosen(standardQuietZoneCheck->isChecked());
+    sizeLabel->setText(symbol ? physicalSizeText(*symbol, m) : QString());
 }
 
-SaveFormat formatOfChoice(const QString& path, SaveFormat filterFormat) {
+FileFormat formatOfChoice(const QString& path, FileFormat filterFormat) {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QStringLiteral("jpg")) return SaveFormat::Jpeg;
-    for (const SaveFormatInfo& info : saveFormats())
-        if (info.suffix == suffix) return info.format;
+    if (suffix == QStringLiteral("jpg")) return FileFormat::Jpeg;
+    for (FileFormat format : kSaveAsFormats)
+        if (saveAsSuffix(format) == suffix) return format;
     return filterFormat;
 }
 
-std::optional<SaveChoice> askSaveAs(QWidget* parent, const QString& baseName, std::optional<Symbol> moduleSymbol) {
+std::optional<SaveChoice> askSaveAs(QWidget* parent, const QString& baseName, ModuleSymbols moduleSymbols) {
     QSettings settings;
     QString folder = settings.value(QLatin1String(kLastSaveFolderKey)).toString();
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-    const SaveFormatInfo& last = formatForKey(settings.value(QLatin1String(kLastSaveFormatKey)).toString());
+    const FileFormat last = saveAsFormatForName(settings.value(QLatin1String(kLastSaveFormatKey)).toString());
 
     QFileDialog dialog(parent, QStringLiteral("Speichern unter"));
     dialog.setObjectName(QStringLiteral("saveAsDialog"));
@@ -103,9 +108,9 @@ std::optional<SaveChoice> askSaveAs(QWidget* parent, const QString& baseName, st
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
-    for (const SaveFormatInfo& info : saveFormats()) filters << info.filter;
+    for (FileFormat format : kSaveAsFormats) filters << saveAsFilter(format);
     dialog.setNameFilters(filters);
-    dialog.selectNameFilter(last.filter);
+    dialog.selectNameFilter(saveAsFilter(last));
     dialog.setDirectory(folder);
     // The suggestion goes straight into the name field: selectFile() would
     // select it again once the folder has been read, over what the user
@@ -115,17 +120,17 @@ std::optional<SaveChoice> askSaveAs(QWidget* parent, const QString& baseName, st
         if (nameField) nameField->setText(name);
         else dialog.selectFile(name);
     };
-    suggest(baseName + QLatin1Char('.') + last.suffix);
+    suggest(baseName + QLatin1Char('.') + saveAsSuffix(last));
     // A change of format changes the suffix of the name in the field.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [nameField, suggest, baseName](const QString& filter) {
-        const SaveFormatInfo& chosen = formatForFilter(filter);
+        const FileFormat chosen = saveAsFormatForFilter(filter);
         const QString typed = nameField ? nameField->text() : QString();
         const QString base = typed.isEmpty() ? baseName : QFileInfo(typed).completeBaseName();
-        suggest(base + QLatin1Char('.') + chosen.suffix);
+        suggest(base + QLatin1Char('.') + saveAsSuffix(chosen));
     });
     // Qt's own dialog lays itself out on a grid; the size on paper goes
     // below it, across.
-    auto* sizePanel = new SaveSizePanel(std::move(moduleSymbol), &dialog);
+    auto* sizePanel = new SaveSizePanel(std::move(moduleSymbols), &dialog);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
         grid->addWidget(sizePanel, grid->rowCount(), 0, 1, grid->columnCount());
     else if (dialog.layout())
@@ -135,14 +140,16 @@ std::optional<SaveChoice> askSaveAs(QWidget* parent, const QString& baseName, st
     sizePanel->widthField->interpretText();
     sizePanel->dpiField->interpretText();
 
-    const SaveFormatInfo& filtered = formatForFilter(dialog.selectedNameFilter());
+    const FileFormat filtered = saveAsFormatForFilter(dialog.selectedNameFilter());
     QString path = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
     // A name typed without a suffix gets the chosen format's.
-    if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + filtered.suffix;
-    const SaveChoice choice{path, formatOfChoice(path, filtered.format), sizePanel->module()};
+    if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + saveAsSuffix(filtered);
+    const SaveChoice choice{path, formatOfChoice(path, filtered), sizePanel->module(),
+                            sizePanel->standardQuietZoneCheck->isChecked()};
     settings.setValue(QLatin1String(kLastSaveFolderKey), QFileInfo(path).absolutePath());
-    settings.setValue(QLatin1String(kLastSaveFormatKey), formatInfo(choice.format).key);
+    settings.setValue(QLatin1String(kLastSaveFormatKey), formatName(choice.format));
     settings.setValue(QLatin1String(kSaveSizedKey), sizePanel->sizedCheck->isChecked());
+    settings.setValue(QLatin1String(kSaveStandardQuietZoneKey), choice.standardQuietZone);
     const PrintModule typed = sizePanel->typedModule();
     settings.setValue(QLatin1String(kSaveModuleWidthKey), typed.requestedMicrometres);
     settings.setValue(QLatin1String(kSaveDpiKey), typed.dpi);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/module_width_dialog.h"
 #include "export/printing.h"
 #include "export/save_formats.h"
 
@@ -21,10 +22,13 @@ class MillimetreField;
 
 struct SaveChoice {
     QString path;  // absolute
-    SaveFormat format;
+    FileFormat format;
     // The module width and resolution on paper; nothing: the picture as it
     // is on the screen.
     std::optional<PrintModule> module;
+    // Drawn with the quiet zone the symbology's standard asks for instead
+    // of the window's.
+    bool standardQuietZone = false;
 };
 
 // Settings keys of the remembered folder, format and size on paper.
@@ -33,6 +37,7 @@ inline constexpr const char* kLastSaveFormatKey = "speichernUnter/format";
 inline constexpr const char* kSaveSizedKey = "speichernUnter/mitModulbreite";
 inline constexpr const char* kSaveModuleWidthKey = "speichernUnter/modulbreiteMikrometer";
 inline constexpr const char* kSaveDpiKey = "speichernUnter/dpi";
+inline constexpr const char* kSaveStandardQuietZoneKey = "speichernUnter/ruhezoneNachNorm";
 
 // Resolutions a file can be saved at: from a screen's to a fine printer's,
 // where even the widest module stays within kMaxDotsPerModule.
@@ -41,19 +46,21 @@ inline constexpr int kMinSaveDpi = 72, kMaxSaveDpi = 1200, kDefaultSaveDpi = 300
 // Below the file dialog's own controls: the same choice as for printing,
 // the module width, with the resolution a file has in place of a
 // printer's. Off, the file holds the picture as on the screen; on, the
-// rounding and the size on paper are shown as they are typed.
+// rounding and the size on paper are shown as they are typed. Beside it,
+// "Ruhezone nach Norm" holds for either size.
 class SaveSizePanel : public QWidget {
     Q_OBJECT
 public:
-    // `moduleSymbol`, drawn with one pixel per module, gives the size on
-    // paper; without it none is shown.
-    SaveSizePanel(std::optional<Symbol> moduleSymbol, QWidget* parent = nullptr);
+    // The symbols drawn with one pixel per module give the size on paper;
+    // without the one the check box chooses none is shown.
+    SaveSizePanel(ModuleSymbols moduleSymbols, QWidget* parent = nullptr);
 
     // Nothing when the choice is off.
     std::optional<PrintModule> module() const;
     PrintModule typedModule() const;
 
     QCheckBox* sizedCheck;
+    QCheckBox* standardQuietZoneCheck;
     MillimetreField* widthField;
     QSpinBox* dpiField;
     QLabel* roundingLabel;
@@ -62,18 +69,17 @@ public:
 private:
     void showRounding();
 
-    std::optional<Symbol> moduleSymbol_;
+    ModuleSymbols moduleSymbols_;
     QWidget* fields_;
 };
 
 // Asks where and as what to save, suggesting `baseName` with the format's
-// suffix, and at which size on paper (SaveSizePanel). Nothing when the
-// user cancels. The choice is remembered.
-std::optional<SaveChoice> askSaveAs(QWidget* parent, const QString& baseName,
-                                    std::optional<Symbol> moduleSymbol = std::nullopt);
+// suffix, and at which size on paper and with which quiet zone
+// (SaveSizePanel). Nothing when the user cancels. The choice is remembered.
+std::optional<SaveChoice> askSaveAs(QWidget* parent, const QString& baseName, ModuleSymbols moduleSymbols = {});
 
 // The format a chosen file name asks for: its suffix when that names one
 // of the formats ("jpg" too), otherwise the format of the chosen filter.
-SaveFormat formatOfChoice(const QString& path, SaveFormat filterFormat);
+FileFormat formatOfChoice(const QString& path, FileFormat filterFormat);
 
 }  // namespace tarvel

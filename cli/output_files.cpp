@@ -1,9 +1,7 @@
 #include "cli/output_files.h"
 
 #include "export/mono_bmp.h"
-#include "export/pdf.h"
 #include "export/sized_files.h"
-#include "export/svg.h"
 #include "core/text.h"
 #include "render/painter.h"
 
@@ -25,28 +23,17 @@ QImage paintForFiles(const Symbol& symbol, const FileRequest& request) {
 }
 
 std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& request, const QImage* painted) {
-    QImage mono;
+    FileSource source{{}, &symbol, kDpi, request.reference, request.module};
     for (FileFormat f : request.formats)
         if (!drawnFromSymbol(f)) {
-            mono = toMonochrome(painted ? *painted : paintForFiles(symbol, request));
+            source.mono = toMonochrome(painted ? *painted : paintForFiles(symbol, request));
             break;
         }
+    // The PDF is the one of "Speichern unter…": without a module width one
+    // pixel of the symbol is one dot at the text's resolution.
     std::vector<ExportFile> files;
     files.reserve(request.formats.size());
-    if (request.module) {
-        const SizedDrawing sized{symbol, kDpi, *request.module};
-        for (FileFormat f : request.formats)
-            files.push_back({request.stem + fileEnding(f), sizedFileBytes(f, sized, mono)});
-        return files;
-    }
-    for (FileFormat f : request.formats) {
-        // The PDF is the one of "Speichern unter…": one pixel of the
-        // symbol one dot at the text's resolution.
-        QByteArray bytes = f == FileFormat::Svg   ? svgBytes(symbol, kDpi)
-                           : f == FileFormat::Pdf ? pdfBytes(symbol, kDpi, kDpi)
-                                                  : pictureFileBytes(f, mono, request.reference);
-        files.push_back({request.stem + fileEnding(f), std::move(bytes)});
-    }
+    for (FileFormat f : request.formats) files.push_back({request.stem + fileEnding(f), fileBytes(f, source)});
     return files;
 }
 

@@ -1,58 +1,90 @@
 #include "export/file_formats.h"
 
+#include <iterator>
+
 #include "core/errors.h"
 #include "export/jpeg.h"
 #include "export/mono_bmp.h"
+#include "export/pdf.h"
 #include "export/png.h"
 #include "export/quarter_turn.h"
+#include "export/svg.h"
 
 namespace tarvel {
 
 namespace {
 
-struct FormatInfo {
-    FileFormat format;
-    const char* name;
-    const char* ending;
+// The resolution a raster file states: 0 keeps the window's bytes, which
+// state none.
+int statedDpi(const FileSource& s) { return s.module ? s.module->dpi : 0; }
+int statedPixelsPerMetre(const FileSource& s) { return s.module ? pixelsPerMetre(s.module->dpi) : 0; }
+
+const Symbol& symbolOf(const FileSource& s) {
+    if (!s.symbol) throw ConvertError("SVG und PDF werden aus dem Symbol gezeichnet, nicht aus dem Bild");
+    return *s.symbol;
+}
+
+QByteArray writeBmp(const FileSource& s) { return bmpBytes(s.mono, statedPixelsPerMetre(s)); }
+QByteArray writeBmp90(const FileSource& s) { return bmpBytes(turnCounterClockwise(s.mono), statedPixelsPerMetre(s)); }
+QByteArray writeBmp180(const FileSource& s) { return bmpBytes(turnClockwise(s.mono), statedPixelsPerMetre(s)); }
+QByteArray writeJpeg(const FileSource& s) { return jpegBytes(s.mono, growJpegBuffer, statedDpi(s)); }
+QByteArray writeEmf(const FileSource& s) {
+    return emfBytes(s.mono, s.module ? metafileReferenceAtDpi(s.module->dpi) : s.reference);
+}
+QByteArray writePng(const FileSource& s) { return pngBytes(s.mono, statedDpi(s)); }
+QByteArray writeSvg(const FileSource& s) {
+    return svgBytes(symbolOf(s), s.textDpi, s.module ? s.module->printedMicrometres : 0);
+}
+QByteArray writePdf(const FileSource& s) {
+    // Without a module width one pixel of the symbol is one dot at the
+    // text's resolution, as on the screen.
+    if (!s.module) return pdfBytes(symbolOf(s), s.textDpi, s.textDpi);
+    return pdfBytes(symbolOf(s), s.textDpi, s.module->dpi, s.module->dots);
+}
+
+constexpr FileFormatInfo kFileFormats[] = {
+    {FileFormat::Bmp, "bmp", ".bmp", DrawnFrom::Picture, writeBmp, "BMP-Bild, 1 Bit (*.bmp)"},
+    {FileFormat::Bmp90, "bmp90", "-90.bmp", DrawnFrom::Picture, writeBmp90, nullptr},
+    {FileFormat::Bmp180, "bmp180", "-180.bmp", DrawnFrom::Picture, writeBmp180, nullptr},
+    {FileFormat::Jpeg, "jpeg", ".jpeg", DrawnFrom::Picture, writeJpeg, "JPEG-Bild (*.jpeg *.jpg)"},
+    {FileFormat::Emf, "emf", ".emf", DrawnFrom::Picture, writeEmf, "Erweiterte Metadatei (*.emf)"},
+    {FileFormat::Png, "png", ".png", DrawnFrom::Picture, writePng, "PNG-Bild (*.png)"},
+    {FileFormat::Svg, "svg", ".svg", DrawnFrom::Symbol, writeSvg, "SVG-Grafik (*.svg)"},
+    {FileFormat::Pdf, "pdf", ".pdf", DrawnFrom::Symbol, writePdf, "PDF-Dokument (*.pdf)"},
 };
 
-constexpr FormatInfo kFormatInfo[] = {
-    {FileFormat::Bmp, "bmp", ".bmp"},    {FileFormat::Bmp90, "bmp90", "-90.bmp"},
-    {FileFormat::Bmp180, "bmp180", "-180.bmp"}, {FileFormat::Jpeg, "jpeg", ".jpeg"},
-    {FileFormat::Emf, "emf", ".emf"},    {FileFormat::Png, "png", ".png"},
-    {FileFormat::Svg, "svg", ".svg"},    {FileFormat::Pdf, "pdf", ".pdf"},
-};
+// fileFormatInfo() finds a row by the enum's value.
+constexpr bool rowsFollowTheEnum() {
+    for (std::size_t i = 0; i < std::size(kFileFormats); ++i)
+        if (static_cast<std::size_t>(kFileFormats[i].format) != i || kAllFileFormats[i] != kFileFormats[i].format)
+            return false;
+    return std::size(kFileFormats) == std::size(kAllFileFormats);
+}
+static_assert(rowsFollowTheEnum(), "kFileFormats must hold one row per FileFormat, in the enum's order");
 
-const FormatInfo& info(FileFormat format) { return kFormatInfo[static_cast<int>(format)]; }
+constexpr bool saveAsFormatsHaveFilters() {
+    for (FileFormat f : kSaveAsFormats)
+        if (!kFileFormats[static_cast<std::size_t>(f)].saveAsFilter) return false;
+    return true;
+}
+static_assert(saveAsFormatsHaveFilters(), "every format of \"Speichern unter…\" needs its dialog filter");
 
 }  // namespace
 
-bool drawnFromSymbol(FileFormat format) { return format == FileFormat::Svg || format == FileFormat::Pdf; }
+const FileFormatInfo& fileFormatInfo(FileFormat format) { return kFileFormats[static_cast<std::size_t>(format)]; }
 
-QString formatName(FileFormat format) { return QString::fromLatin1(info(format).name); }
+bool drawnFromSymbol(FileFormat format) { return fileFormatInfo(format).drawnFrom == DrawnFrom::Symbol; }
 
-QString fileEnding(FileFormat format) { return QString::fromLatin1(info(format).ending); }
+QString formatName(FileFormat format) { return QString::fromLatin1(fileFormatInfo(format).name); }
+
+QString fileEnding(FileFormat format) { return QString::fromLatin1(fileFormatInfo(format).ending); }
 
 std::optional<FileFormat> formatFromName(const QString& name) {
-    for (const FormatInfo& i : kFormatInfo)
-        if (name == QLatin1String(i.name)) return i.format;
+    for (const FileFormatInfo& row : kFileFormats)
+        if (name == QLatin1String(row.name)) return row.format;
     return std::nullopt;
 }
 
-QByteArray pictureFileBytes(FileFormat format, const QImage& mono, const MetafileReference& reference,
-                            int dotsPerInch) {
-    const int perMetre = dotsPerInch > 0 ? pixelsPerMetre(dotsPerInch) : 0;
-    switch (format) {
-    case FileFormat::Bmp: return bmpBytes(mono, perMetre);
-    case FileFormat::Bmp90: return bmpBytes(turnCounterClockwise(mono), perMetre);
-    case FileFormat::Bmp180: return bmpBytes(turnClockwise(mono), perMetre);
-    case FileFormat::Jpeg: return jpegBytes(mono, growJpegBuffer, dotsPerInch);
-    case FileFormat::Emf: return emfBytes(mono, dotsPerInch > 0 ? metafileReferenceAtDpi(dotsPerInch) : reference);
-    case FileFormat::Png: return pngBytes(mono, dotsPerInch);
-    case FileFormat::Svg:
-    case FileFormat::Pdf: break;
-    }
-    throw ConvertError("SVG und PDF werden aus dem Symbol gezeichnet, nicht aus dem Bild");
-}
+QByteArray fileBytes(FileFormat format, const FileSource& source) { return fileFormatInfo(format).write(source); }
 
 }  // namespace tarvel

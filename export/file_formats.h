@@ -1,8 +1,10 @@
 #pragma once
-// The formats a drawing is written in, one table for the window's export
-// and the command line: the name a user types ("bmp90"), the ending of the
-// file ("-90.bmp"), and the writer that makes its bytes. The stem "Bar"
-// with the first five gives the window's export.
+// The formats a drawing is written in: one table for the window's export,
+// "Speichern unter…" and the command line. Each row holds the name a user
+// types ("bmp90"), the ending of the file ("-90.bmp"), what the file is
+// drawn from (the 1-bit picture or the symbol) and the writer that makes
+// its bytes; adding a format adds a row. The stem "Bar" with the first five
+// gives the window's export.
 
 #include <optional>
 
@@ -10,11 +12,13 @@
 #include <QImage>
 #include <QString>
 
+#include "core/symbol.h"
 #include "export/emf.h"
+#include "export/printing.h"
 
 namespace tarvel {
 
-// In the order the files are written.
+// In the order the files are written; the table's rows follow it.
 enum class FileFormat { Bmp, Bmp90, Bmp180, Jpeg, Emf, Png, Svg, Pdf };
 
 inline constexpr FileFormat kAllFileFormats[] = {FileFormat::Bmp, FileFormat::Bmp90, FileFormat::Bmp180,
@@ -24,22 +28,54 @@ inline constexpr FileFormat kAllFileFormats[] = {FileFormat::Bmp, FileFormat::Bm
 inline constexpr FileFormat kExportFormats[] = {FileFormat::Bmp, FileFormat::Bmp90, FileFormat::Bmp180,
                                                 FileFormat::Jpeg, FileFormat::Emf};
 inline const QString kExportStem = QStringLiteral("Bar");
+// What "Speichern unter…" offers, in the order of its file dialog: the
+// turned copies are the export's own.
+inline constexpr FileFormat kSaveAsFormats[] = {FileFormat::Png, FileFormat::Svg, FileFormat::Pdf,
+                                                FileFormat::Bmp, FileFormat::Jpeg, FileFormat::Emf};
+
+// Raster formats hold the 1-bit picture; vector formats are drawn from the
+// symbol (bars as rectangles, text as text), so that they print sharp at
+// any size.
+enum class DrawnFrom { Picture, Symbol };
+
+// Everything a drawing's files may be made from.
+struct FileSource {
+    QImage mono;                     // the 1-bit picture, for the formats drawn from it
+    const Symbol* symbol = nullptr;  // for the formats drawn from the symbol
+    // The resolution the symbol's text was laid out for; without a module
+    // width one pixel of the symbol is one pixel at it.
+    int textDpi = 96;
+    MetafileReference reference;     // the screen the metafile's frame is measured on
+    // At a module width on paper (export/sized_files.h): the picture holds
+    // `dots` pixels per module and the raster formats state `dpi`, the
+    // metafile's frame gives the size on paper, SVG and PDF are sized in
+    // millimetres. Without it every file has the window's bytes.
+    std::optional<PrintModule> module;
+};
+
+using FileWriter = QByteArray (*)(const FileSource& source);
+
+struct FileFormatInfo {
+    FileFormat format;
+    const char* name;    // on the command line and in the settings: "bmp90"
+    const char* ending;  // appended to the stem: "-90.bmp"
+    DrawnFrom drawnFrom;
+    FileWriter write;
+    // The file dialog's filter of "Speichern unter…"; nullptr where it does
+    // not offer the format.
+    const char* saveAsFilter;
+};
+
+const FileFormatInfo& fileFormatInfo(FileFormat format);
 
 QString formatName(FileFormat format);
 QString fileEnding(FileFormat format);
 std::optional<FileFormat> formatFromName(const QString& name);
-
-// Whether a format is drawn from the symbol (SVG, PDF) rather than made
-// from the 1-bit picture.
 bool drawnFromSymbol(FileFormat format);
 
-// The bytes of a format made from the 1-bit picture: every format but SVG
-// and PDF, which are drawn from the symbol instead (svgBytes, pdfBytes).
-// Throws ConvertError when asked for one of those. `dotsPerInch`, when not
-// 0, is the resolution the picture was drawn for: the BMPs, the PNG and the
-// JPEG state it in their headers and the metafile's frame gives the size
-// at it (instead of on the reference screen); 0 keeps the window's bytes.
-QByteArray pictureFileBytes(FileFormat format, const QImage& mono, const MetafileReference& reference,
-                            int dotsPerInch = 0);
+// The file's bytes. Throws InputRejected when the format is drawn from the
+// picture and there is none, ConvertError when it is drawn from the symbol
+// and there is none, or when a writer fails.
+QByteArray fileBytes(FileFormat format, const FileSource& source);
 
 }  // namespace tarvel

@@ -17,10 +17,12 @@ std::vector<ExportFile> exportFiles(const QImage& picture, const MetafileReferen
         throw InputRejected("Es ist kein Barcode zum Kopieren und Speichern da; "
                             "es wurde nichts gespeichert.");
     // Every file is made from the one 1-bit form of the picture.
-    const QImage mono = toMonochrome(picture);
+    FileSource source;
+    source.mono = toMonochrome(picture);
+    source.reference = reference;
     std::vector<ExportFile> files;
     for (FileFormat format : kExportFormats)
-        files.push_back({kExportStem + fileEnding(format), pictureFileBytes(format, mono, reference)});
+        files.push_back({kExportStem + fileEnding(format), fileBytes(format, source)});
     return files;
 }
 

@@ -1,85 +1,69 @@
 #include "export/save_formats.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QFileInfo>
 
 #include "core/errors.h"
 #include "export/atomic_files.h"
-#include "export/jpeg.h"
 #include "export/mono_bmp.h"
-#include "export/pdf.h"
-#include "export/png.h"
-#include "export/svg.h"
 
 namespace tarvel {
 
-const std::vector<SaveFormatInfo>& saveFormats() {
-    static const std::vector<SaveFormatInfo> formats = {
-        {SaveFormat::Png, QStringLiteral("png"), QStringLiteral("PNG-Bild (*.png)"), QStringLiteral("png")},
-        {SaveFormat::Svg, QStringLiteral("svg"), QStringLiteral("SVG-Grafik (*.svg)"), QStringLiteral("svg")},
-        {SaveFormat::Pdf, QStringLiteral("pdf"), QStringLiteral("PDF-Dokument (*.pdf)"), QStringLiteral("pdf")},
-        {SaveFormat::Bmp, QStringLiteral("bmp"), QStringLiteral("BMP-Bild, 1 Bit (*.bmp)"), QStringLiteral("bmp")},
-        {SaveFormat::Jpeg, QStringLiteral("jpeg"), QStringLiteral("JPEG-Bild (*.jpeg *.jpg)"), QStringLiteral("jpeg")},
-        {SaveFormat::Emf, QStringLiteral("emf"), QStringLiteral("Erweiterte Metadatei (*.emf)"), QStringLiteral("emf")},
-    };
-    return formats;
+namespace {
+
+bool offered(FileFormat format) {
+    return std::find(std::begin(kSaveAsFormats), std::end(kSaveAsFormats), format) != std::end(kSaveAsFormats);
 }
 
-const SaveFormatInfo& formatInfo(SaveFormat format) {
-    for (const SaveFormatInfo& info : saveFormats())
-        if (info.format == format) return info;
-    return saveFormats().front();
+void writeOneFile(const QString& path, const QByteArray& bytes) {
+    const QFileInfo file(path);
+    writeFilesAtomically(file.absolutePath(), {{file.fileName(), bytes}});
 }
 
-const SaveFormatInfo& formatForKey(const QString& key) {
-    for (const SaveFormatInfo& info : saveFormats())
-        if (info.key == key) return info;
-    return saveFormats().front();
+}  // namespace
+
+FileFormat saveAsFormatForName(const QString& name) {
+    const std::optional<FileFormat> format = formatFromName(name);
+    return format && offered(*format) ? *format : FileFormat::Png;
 }
 
-const SaveFormatInfo& formatForFilter(const QString& filter) {
-    for (const SaveFormatInfo& info : saveFormats())
-        if (info.filter == filter) return info;
-    return saveFormats().front();
+FileFormat saveAsFormatForFilter(const QString& filter) {
+    for (FileFormat format : kSaveAsFormats)
+        if (filter == saveAsFilter(format)) return format;
+    return FileFormat::Png;
 }
 
-QByteArray savedBytes(SaveFormat format, const PictureOnShow& shown) {
+QString saveAsFilter(FileFormat format) {
+    const char* filter = fileFormatInfo(format).saveAsFilter;
+    return filter ? QString::fromUtf8(filter) : QString();
+}
+
+QString saveAsSuffix(FileFormat format) { return fileEnding(format).section(QLatin1Char('.'), -1); }
+
+QByteArray savedBytes(FileFormat format, const PictureOnShow& shown) {
     if (shown.picture.isNull() || shown.picture.width() <= 0 || shown.picture.height() <= 0)
         throw InputRejected("Es ist kein Barcode zum Speichern da; es wurde nichts gespeichert.");
-    switch (format) {
-    case SaveFormat::Png: return pngBytes(shown.picture);
-    case SaveFormat::Svg: return svgBytes(shown.symbol, shown.dpi);
-    case SaveFormat::Pdf: return pdfBytes(shown.symbol, shown.dpi, shown.dpi);
-    case SaveFormat::Bmp: return bmpBytes(toMonochrome(shown.picture));
-    case SaveFormat::Jpeg: return jpegBytes(toMonochrome(shown.picture));
-    case SaveFormat::Emf: return emfBytes(toMonochrome(shown.picture), shown.reference);
-    }
-    throw ConvertError("Unbekanntes Dateiformat");
+    FileSource source;
+    source.symbol = &shown.symbol;
+    source.textDpi = shown.dpi;
+    source.reference = shown.reference;
+    if (!drawnFromSymbol(format)) source.mono = toMonochrome(shown.picture);
+    return fileBytes(format, source);
 }
 
-void saveAs(const QString& path, SaveFormat format, const PictureOnShow& shown) {
-    const QFileInfo file(path);
-    writeFilesAtomically(file.absolutePath(), {{file.fileName(), savedBytes(format, shown)}});
+void saveAs(const QString& path, FileFormat format, const PictureOnShow& shown) {
+    writeOneFile(path, savedBytes(format, shown));
 }
 
-QByteArray savedBytes(SaveFormat format, const SizedDrawing& drawing) {
-    const FileFormat file = [format] {
-        switch (format) {
-        case SaveFormat::Png: return FileFormat::Png;
-        case SaveFormat::Svg: return FileFormat::Svg;
-        case SaveFormat::Pdf: return FileFormat::Pdf;
-        case SaveFormat::Bmp: return FileFormat::Bmp;
-        case SaveFormat::Jpeg: return FileFormat::Jpeg;
-        case SaveFormat::Emf: return FileFormat::Emf;
-        }
-        throw ConvertError("Unbekanntes Dateiformat");
-    }();
-    const QImage picture = drawnFromSymbol(file) ? QImage() : paintSized(drawing);
-    return sizedFileBytes(file, drawing, picture);
+QByteArray savedBytes(FileFormat format, const SizedDrawing& drawing) {
+    const QImage picture = drawnFromSymbol(format) ? QImage() : paintSized(drawing);
+    return sizedFileBytes(format, drawing, picture);
 }
 
-void saveAs(const QString& path, SaveFormat format, const SizedDrawing& drawing) {
-    const QFileInfo file(path);
-    writeFilesAtomically(file.absolutePath(), {{file.fileName(), savedBytes(format, drawing)}});
+void saveAs(const QString& path, FileFormat format, const SizedDrawing& drawing) {
+    writeOneFile(path, savedBytes(format, drawing));
 }
 
 }  // namespace tarvel

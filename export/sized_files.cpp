@@ -7,8 +7,6 @@
 #include "core/errors.h"
 #include "export/device_painter.h"
 #include "export/mono_bmp.h"
-#include "export/pdf.h"
-#include "export/svg.h"
 
 namespace tarvel {
 
@@ -45,12 +43,7 @@ QImage paintSized(const SizedDrawing& drawing) {
 }
 
 QByteArray sizedFileBytes(FileFormat format, const SizedDrawing& drawing, const QImage& picture) {
-    switch (format) {
-    case FileFormat::Svg: return svgBytes(drawing.moduleSymbol, drawing.textDpi, drawing.module.printedMicrometres);
-    case FileFormat::Pdf:
-        return pdfBytes(drawing.moduleSymbol, drawing.textDpi, drawing.module.dpi, drawing.module.dots);
-    default: return pictureFileBytes(format, picture, {}, drawing.module.dpi);
-    }
+    return fileBytes(format, FileSource{picture, &drawing.moduleSymbol, drawing.textDpi, {}, drawing.module});
 }
 
 }  // namespace tarvel

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "tests/support/modal.h"
 #include "tests/support/rasterise.h"
 #include "tests/support/window_fixture.h"
+#include "tests/support/zbar_reader.h"
 
 using testsupport::WindowTest;
 
@@ -85,7 +87,10 @@ protected:
     static int rememberedMicrometres() {
         return QSettings().value(QStringLiteral("drucken/modulbreiteMikrometer")).toInt();
     }
-    QString printed() const { return window->statusLine->text().section(QStringLiteral("Gedruckt: "), 1); }
+    // The rounding the status line names, before the printout's self-check.
+    QString printed() const {
+        return window->statusLine->text().section(QStringLiteral("Gedruckt: "), 1).section(QStringLiteral(" – "), 0, 0);
+    }
 
     // The window is active again once a dialog has closed, as on a desktop;
     // the offscreen platform needs to be told.
@@ -217,4 +222,55 @@ TEST_F(PrintWindow, TheDialogNamesTheSizeOnPaper) {
     });
     EXPECT_EQ(sizes, (QStringList{QStringLiteral("76,3 × 22,0 mm bei 0,339 mm Modulbreite"),
                                   QStringLiteral("114,3 × 33,0 mm bei 0,508 mm Modulbreite")}));
+}
+
+// "Ruhezone nach Norm" prints EAN-13 with the 11 modules its standard asks
+// for left of the first bar (9 of them the room for the leading digit),
+// every module 4 dots: the printout, cut at the symbol's edges, reads with
+// both decoders as it is. The dialog names the size with that quiet zone,
+// the status line the printout's self-check, and the choice is offered
+// again; the picture on show keeps the window's quiet zone.
+TEST_F(PrintWindow, StandardQuietZoneIsPrintedAndNamed) {
+    click(window->ean13Button);
+    const QImage onShow = picture();
+    QString sizeAsSet, sizeStandard;
+    answerModuleWidth([&](tarvel::ModuleWidthDialog* w) {
+        EXPECT_FALSE(w->standardQuietZoneCheck->isChecked());
+        typeWidth(w, QStringLiteral("0,33"));
+        sizeAsSet = w->sizeLabel->text();
+        QTest::mouseClick(w->standardQuietZoneCheck, Qt::LeftButton, {},
+                          QPoint(5, w->standardQuietZoneCheck->height() / 2));
+        sizeStandard = w->sizeLabel->text();
+        clickButton(w, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(shown.empty()) << shown[0].text.toStdString();
+    // 95 modules, the digit room of 9 and the quiet zone on each side.
+    EXPECT_TRUE(sizeAsSet.startsWith(QStringLiteral("39,0 × "))) << sizeAsSet.toStdString();
+    EXPECT_TRUE(sizeStandard.startsWith(QStringLiteral("39,7 × "))) << sizeStandard.toStdString();
+    EXPECT_TRUE(window->statusLine->text().contains(QStringLiteral("Lesbar: EAN-13 4006381333689")))
+        << window->statusLine->text().toStdString();
+    EXPECT_FALSE(window->statusLine->text().contains(QStringLiteral("Ruhezone")))
+        << window->statusLine->text().toStdString();
+    EXPECT_TRUE(picture() == onShow);
+
+    const QImage page = testsupport::rasterisePdf(testsupport::readFile(dir.filePath(QStringLiteral("druck.pdf"))), kDpi);
+    ASSERT_FALSE(page.isNull());
+    int top = 0;
+    while (top < page.height() && testsupport::runLengths(page, top).empty()) ++top;
+    ASSERT_LT(top, page.height());
+    const QRect printable = window->printer().pageLayout().paintRectPixels(kDpi);
+    int firstBlack = 0;
+    while (firstBlack < page.width() && qGray(page.pixel(firstBlack, top)) >= 128) ++firstBlack;
+    EXPECT_EQ(firstBlack - printable.left(), (2 + 9) * 4);
+
+    const QImage symbol = page.copy(printable.left(), top, (2 * (2 + 9) + 95) * 4, page.height() - top);
+    EXPECT_EQ(testsupport::decode(symbol, ZXing::BarcodeFormat::EAN13, 0).text, "4006381333689");
+    EXPECT_EQ(testsupport::readWithZbar(symbol, tarvel::Symbology::EAN13), "4006381333689");
+
+    bool offered = false;
+    answerModuleWidth([&](tarvel::ModuleWidthDialog* w) {
+        offered = w->standardQuietZoneCheck->isChecked();
+        w->reject();
+    });
+    EXPECT_TRUE(offered);
 }

@@ -26,6 +26,7 @@
 #include "tests/support/modal.h"
 #include "tests/support/rasterise.h"
 #include "tests/support/window_fixture.h"
+#include "tests/support/zbar_reader.h"
 
 using testsupport::WindowTest;
 
@@ -219,4 +220,83 @@ TEST_F(SaveAsWindow, AtAModuleWidthEveryModuleIsWholePixelsAndTheSizeIsNamed) {
     EXPECT_EQ(testsupport::pdfPageSize(pdf), QStringLiteral("216 x 63 pts"));
     EXPECT_EQ(testsupport::decode(testsupport::rasterisePdf(pdf, 300), ZXing::BarcodeFormat::Code39).text,
               "400638133368");
+}
+
+namespace {
+
+// The first black column of a row, or -1.
+int firstBlackColumn(const QImage& image, int row) {
+    for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, row)) < 128) return x;
+    return -1;
+}
+
+void clickCheck(QCheckBox* check) { QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, check->height() / 2)); }
+
+}  // namespace
+
+// "Ruhezone nach Norm" draws the file anew with the quiet zone EAN-13's
+// standard asks for: 11 modules left of the first bar, of which the room
+// for the leading digit gives 9. On screen and at a module width of 4
+// pixels alike, the file then reads with both decoders exactly as written,
+// the status line gives the self-check of the file, and the picture on show
+// keeps the window's quiet zone. Off, nothing changes.
+TEST_F(SaveAsWindow, StandardQuietZonePutsTheFirstBarWhereTheStandardSays) {
+    click(window->ean13Button);
+    const QImage onShow = picture();
+    ASSERT_EQ(firstBlackColumn(onShow, 0), 1 + 9);
+    const std::string completed = "4006381333689";
+
+    struct Case {
+        const char* name;
+        bool standard;
+        bool sized;
+        int firstBlack;  // pixels
+        const char* size;  // how the size on paper begins, with the module width
+    };
+    const Case cases[] = {
+        {"on screen, standard", true, false, 2 + 9, ""},
+        {"on screen, as set", false, false, 1 + 9, ""},
+        {"4 pixels per module, as set", false, true, (1 + 9) * 4, "39,0 × "},
+        {"4 pixels per module, standard", true, true, (2 + 9) * 4, "39,7 × "},
+    };
+    // Each choice is offered again at the next save, as the other choices are.
+    bool lastStandard = false;  // the setting's default
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')) + ".png";
+        bool offeredStandard = true;
+        QString sizeShown;
+        saveAs(QStringLiteral("PNG-Bild (*.png)"), name, [&](tarvel::SaveSizePanel* panel) {
+            offeredStandard = panel->standardQuietZoneCheck->isChecked();
+            if (panel->standardQuietZoneCheck->isChecked() != c.standard) clickCheck(panel->standardQuietZoneCheck);
+            if (panel->sizedCheck->isChecked() != c.sized) clickCheck(panel->sizedCheck);
+            if (c.sized) {
+                typeInto(panel->widthField, QStringLiteral("0.33"));
+                typeInto(panel->dpiField, QStringLiteral("300"));
+            }
+            sizeShown = panel->sizeLabel->text();
+        });
+        ASSERT_TRUE(shown.empty()) << shown[0].text.toStdString();
+        EXPECT_EQ(offeredStandard, lastStandard);
+        lastStandard = c.standard;
+        if (c.sized) {
+            EXPECT_TRUE(sizeShown.startsWith(QString::fromUtf8(c.size))) << sizeShown.toStdString();
+        }
+        const QImage saved(dir.filePath(name));
+        ASSERT_FALSE(saved.isNull());
+        EXPECT_EQ(firstBlackColumn(saved, 0), c.firstBlack);
+        const QString status = window->statusLine->text();
+        EXPECT_TRUE(status.contains(QStringLiteral("Lesbar: EAN-13 4006381333689"))) << status.toStdString();
+        EXPECT_EQ(status.contains(QStringLiteral("Ruhezone")), !c.standard) << status.toStdString();
+        if (c.standard) {
+            EXPECT_EQ(testsupport::decode(saved, ZXing::BarcodeFormat::EAN13, 0).text, completed);
+            EXPECT_EQ(testsupport::readWithZbar(saved, tarvel::Symbology::EAN13), completed);
+        }
+        // Unchecked again, the file is the picture on show.
+        if (!c.standard && !c.sized) {
+            EXPECT_EQ(rgb(saved), rgb(onShow));
+        }
+        EXPECT_TRUE(picture() == onShow);
+    }
 }
