@@ -13,7 +13,7 @@ const char* variantName(Code128Variant variant) {
         case Code128Variant::A: return "Code 128 A";
         case Code128Variant::B: return "Code 128 B";
         case Code128Variant::C: return "Code 128 C";
-        case Code128Variant::Ean: return "Code 128 EAN";
+        case Code128Variant::GS1: return "Code 128 EAN";
     }
     return "Code 128";
 }
@@ -35,7 +35,7 @@ bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
                       "(Codes 32 bis 95), also keine Kleinbuchstaben und keine Umlaute.";
             break;
         case Code128Variant::B:
-        case Code128Variant::Ean:
+        case Code128Variant::GS1:
             allowed = "Erlaubt sind die Zeichen vom Leerzeichen bis \xE2\x80\x9E~\xE2\x80\x9C "
                       "(Codes 32 bis 127), also keine Umlaute.";
             break;
@@ -54,7 +54,7 @@ int code128StartValue(Code128Variant variant) {
         case Code128Variant::A: return kCode128StartA;
         case Code128Variant::C: return kCode128StartC;
         case Code128Variant::B:
-        case Code128Variant::Ean: return kCode128StartB;
+        case Code128Variant::GS1: return kCode128StartB;
     }
     return kCode128StartB;
 }
@@ -102,7 +102,7 @@ Text code128SymbolText(Code128Variant variant, TextView values) {
         requireCode128Data(variant, values);
     }
     Text text;
-    if (variant == Code128Variant::Ean) text += static_cast<char32_t>(kCode128Fnc1 + 32);
+    if (variant == Code128Variant::GS1) text += static_cast<char32_t>(kCode128Fnc1 + 32);
     text += values;
     text += static_cast<char32_t>(code128CheckValue(code128StartValue(variant), text) + 32);
     return text;

@@ -10,7 +10,7 @@
 
 namespace tarvel {
 
-enum class Code128Variant { A, B, C, Ean };
+enum class Code128Variant { A, B, C, GS1 };
 
 // Bar and space widths in modules, bar first, indexed by symbol value
 // (ISO/IEC 15417, table of symbol characters). Every character is 11 modules

@@ -127,7 +127,7 @@ Symbol drawEAN(const DrawRequest& r, DrawOutcome& out, EANKind kind) {
         throw;
     }
     const DrawSettings s = readSettings(r, out);
-    return kind == EANKind::EAN13 ? encodeEAN13(out.data, s, r.eanDigits, r.eanDigits)
+    return kind == EANKind::EAN13 ? encodeEAN13(out.data, s, r.eanDigits)
                                   : encodeEAN8(out.data, s, r.eanDigits);
 }
 
@@ -135,7 +135,7 @@ Code128Variant code128Variant(Symbology symbology) {
     switch (symbology) {
         case Symbology::Code128A: return Code128Variant::A;
         case Symbology::Code128C: return Code128Variant::C;
-        case Symbology::Code128GS1: return Code128Variant::Ean;
+        case Symbology::Code128GS1: return Code128Variant::GS1;
         default: return Code128Variant::B;
     }
 }

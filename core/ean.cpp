@@ -98,10 +98,10 @@ TextItem digitText(int x, const DrawSettings& s, int pointSize, TextView digits)
 int eanPointSize(int factor) { return layoutFor(factor).pointSize; }
 int eanExtraHeight(int factor) { return layoutFor(factor).extraHeight; }
 
-Symbol encodeEAN13(TextView data, const DrawSettings& s, bool roomForLeadingDigit, bool digits) {
+Symbol encodeEAN13(TextView data, const DrawSettings& s, bool digits) {
     const Text number = completeEAN(data, EANKind::EAN13);
     const FactorLayout& layout = layoutFor(s.factor);
-    const long long x0 = static_cast<long long>(s.quietZone) + (roomForLeadingDigit ? static_cast<long long>(kEAN13LeadingDigitRoom) * s.factor : 0);
+    const long long x0 = static_cast<long long>(s.quietZone) + (digits ? static_cast<long long>(kEAN13LeadingDigitRoom) * s.factor : 0);
     const PictureSize size{95LL * s.factor + 2 * x0, static_cast<long long>(s.barHeight) + layout.extraHeight, 2 * x0, 0};
     requirePictureSize(size);
 

@@ -115,11 +115,10 @@ int eanExtraHeight(int factor);
 // on the right so that the symbol stands in the middle of its picture.
 inline constexpr int kEAN13LeadingDigitRoom = 9;
 
-// The EAN-13 drawing of the data (completed first). With room for the
-// leading digit the symbol starts kEAN13LeadingDigitRoom modules further
-// right, and the right margin grows alike; digits adds the human-readable
-// digits.
-Symbol encodeEAN13(TextView data, const DrawSettings& settings, bool roomForLeadingDigit, bool digits);
+// The EAN-13 drawing of the data (completed first). With its digits the
+// symbol starts kEAN13LeadingDigitRoom modules further right, room for the
+// leading digit, and the right margin grows alike.
+Symbol encodeEAN13(TextView data, const DrawSettings& settings, bool digits);
 
 // The EAN-8 drawing of the data (completed first); digits adds the
 // human-readable digits. Nothing stands left of an EAN-8 symbol.

@@ -218,7 +218,7 @@ Symbol encodeUPCE(TextView number, const DrawSettings& s, bool digits) {
 }
 
 Symbol encodeEAN13WithAddOn(TextView number, const DrawSettings& s, bool digits, TextView addOn) {
-    return appendEAN13AddOn(encodeEAN13(number, s, digits, digits), s, digits, addOn);
+    return appendEAN13AddOn(encodeEAN13(number, s, digits), s, digits, addOn);
 }
 
 Symbol appendEAN13AddOn(Symbol sym, const DrawSettings& s, bool digits, TextView addOn) {

@@ -25,8 +25,8 @@ const Symbol& symbolOf(const FileSource& s) {
 }
 
 QByteArray writeBmp(const FileSource& s) { return bmpBytes(s.mono, statedPixelsPerMetre(s)); }
-QByteArray writeBmp90(const FileSource& s) { return bmpBytes(turnCounterClockwise(s.mono), statedPixelsPerMetre(s)); }
-QByteArray writeBmp180(const FileSource& s) { return bmpBytes(turnClockwise(s.mono), statedPixelsPerMetre(s)); }
+QByteArray writeBmpTurnedCounterClockwise(const FileSource& s) { return bmpBytes(turnCounterClockwise(s.mono), statedPixelsPerMetre(s)); }
+QByteArray writeBmpTurnedClockwise(const FileSource& s) { return bmpBytes(turnClockwise(s.mono), statedPixelsPerMetre(s)); }
 QByteArray writeJpeg(const FileSource& s) { return jpegBytes(s.mono, growJpegBuffer, statedDpi(s)); }
 QByteArray writeEmf(const FileSource& s) {
     return emfBytes(s.mono, s.module ? metafileReferenceAtDpi(s.module->dpi) : s.reference);
@@ -44,8 +44,8 @@ QByteArray writePdf(const FileSource& s) {
 
 constexpr FileFormatInfo kFileFormats[] = {
     {FileFormat::Bmp, "bmp", ".bmp", DrawnFrom::Picture, writeBmp, "BMP-Bild, 1 Bit (*.bmp)"},
-    {FileFormat::Bmp90, "bmp90", "-90.bmp", DrawnFrom::Picture, writeBmp90, nullptr},
-    {FileFormat::Bmp180, "bmp180", "-180.bmp", DrawnFrom::Picture, writeBmp180, nullptr},
+    {FileFormat::BmpTurnedCounterClockwise, "bmp90", "-90.bmp", DrawnFrom::Picture, writeBmpTurnedCounterClockwise, nullptr},
+    {FileFormat::BmpTurnedClockwise, "bmp180", "-180.bmp", DrawnFrom::Picture, writeBmpTurnedClockwise, nullptr},
     {FileFormat::Jpeg, "jpeg", ".jpeg", DrawnFrom::Picture, writeJpeg, "JPEG-Bild (*.jpeg *.jpg)"},
     {FileFormat::Emf, "emf", ".emf", DrawnFrom::Picture, writeEmf, "Erweiterte Metadatei (*.emf)"},
     {FileFormat::Png, "png", ".png", DrawnFrom::Picture, writePng, "PNG-Bild (*.png)"},

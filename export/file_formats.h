@@ -19,13 +19,22 @@
 namespace tarvel {
 
 // In the order the files are written; the table's rows follow it.
-enum class FileFormat { Bmp, Bmp90, Bmp180, Jpeg, Emf, Png, Svg, Pdf };
+enum class FileFormat {
+    Bmp,
+    BmpTurnedCounterClockwise,  // "-90.bmp": a quarter turn counter-clockwise
+    BmpTurnedClockwise,         // "-180.bmp": a quarter turn clockwise, whatever its name says
+    Jpeg,
+    Emf,
+    Png,
+    Svg,
+    Pdf,
+};
 
-inline constexpr FileFormat kAllFileFormats[] = {FileFormat::Bmp, FileFormat::Bmp90, FileFormat::Bmp180,
+inline constexpr FileFormat kAllFileFormats[] = {FileFormat::Bmp, FileFormat::BmpTurnedCounterClockwise, FileFormat::BmpTurnedClockwise,
                                                  FileFormat::Jpeg, FileFormat::Emf, FileFormat::Png,
                                                  FileFormat::Svg, FileFormat::Pdf};
 // The window's export.
-inline constexpr FileFormat kExportFormats[] = {FileFormat::Bmp, FileFormat::Bmp90, FileFormat::Bmp180,
+inline constexpr FileFormat kExportFormats[] = {FileFormat::Bmp, FileFormat::BmpTurnedCounterClockwise, FileFormat::BmpTurnedClockwise,
                                                 FileFormat::Jpeg, FileFormat::Emf};
 inline const QString kExportStem = QStringLiteral("Bar");
 // What "Speichern unter…" offers, in the order of its file dialog: the

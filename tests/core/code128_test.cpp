@@ -37,7 +37,7 @@ const char* name(Code128Variant v) {
         case Code128Variant::A: return "A";
         case Code128Variant::B: return "B";
         case Code128Variant::C: return "C";
-        case Code128Variant::Ean: return "EAN";
+        case Code128Variant::GS1: return "EAN";
     }
     return "?";
 }
@@ -92,11 +92,11 @@ TEST(Code128, SymbolValuesAndCheckCharacter) {
         {Code128Variant::B, U"400638133368", with({}, data, 45)},
         {Code128Variant::A, U"400638133368", with({}, data, 44)},
         {Code128Variant::C, pairs, {40, 6, 38, 13, 33, 68, 72}},
-        {Code128Variant::Ean, U"400638133368", with({102}, data, 75)},
+        {Code128Variant::GS1, U"400638133368", with({102}, data, 75)},
         {Code128Variant::A, U"", {0}},
         {Code128Variant::B, U"", {1}},
         {Code128Variant::C, U"", {2}},
-        {Code128Variant::Ean, U"", {102, 0}},
+        {Code128Variant::GS1, U"", {102, 0}},
         {Code128Variant::C, code128Pairs(U"1230"), {12, 30, 74}},
     };
     for (const Case& c : cases)
@@ -124,12 +124,12 @@ TEST(Code128, PictureWidthsFollowTheWidthFormula) {
         {Code128Variant::B, U"400638133368", 1, 1, 169},
         {Code128Variant::A, U"400638133368", 1, 1, 169},
         {Code128Variant::C, U"400638133368", 1, 1, 103},
-        {Code128Variant::Ean, U"400638133368", 1, 1, 180},
+        {Code128Variant::GS1, U"400638133368", 1, 1, 180},
         {Code128Variant::A, U"", 1, 1, 37},
         {Code128Variant::C, U"", 1, 1, 37},
-        {Code128Variant::Ean, U"", 1, 1, 48},
+        {Code128Variant::GS1, U"", 1, 1, 48},
         {Code128Variant::B, U"400638133368", 3, 1, 2 + 3 * 167},
-        {Code128Variant::Ean, U"400638133368", 2, 7, 14 + 2 * 178},
+        {Code128Variant::GS1, U"400638133368", 2, 7, 14 + 2 * 178},
         {Code128Variant::C, U"123", 3, 0, 3 * 57},
     };
     for (const Case& c : cases) {
@@ -157,7 +157,7 @@ TEST(Code128, StartAndStopColumns) {
     EXPECT_EQ(blackColumns(draw(Code128Variant::A, U""), 0).substr(0, 10), "1-2,4,9,12");
     EXPECT_EQ(blackColumns(draw(Code128Variant::C, U""), 0).substr(0, 10), "1-2,4,7-9,");
     // EAN: Start B, then FNC1 "411131" at column 12: bars 12-15, 17, 21-23.
-    const QImage ean = draw(Code128Variant::Ean, U"400638133368");
+    const QImage ean = draw(Code128Variant::GS1, U"400638133368");
     EXPECT_EQ(blackColumns(ean.copy(12, 0, 11, 1), 0), "0-3,5,7-9");
 
     // The stop's last bar is 2 modules wide and is followed by exactly the
@@ -176,7 +176,7 @@ TEST(Code128, StartAndStopColumns) {
 }
 
 TEST(Code128, TextLineShowsTheDataField) {
-    for (Code128Variant v : {Code128Variant::A, Code128Variant::B, Code128Variant::Ean}) {
+    for (Code128Variant v : {Code128Variant::A, Code128Variant::B, Code128Variant::GS1}) {
         const Symbol sym = encodeCode128(v, U"400638133368", defaults());
         ASSERT_EQ(sym.texts.size(), 1u);
         EXPECT_EQ(sym.texts[0], (TextItem{1, 50, 8, U"400638133368"})) << name(v);
@@ -203,7 +203,7 @@ TEST(Code128, EveryVariantDecodesAtEveryFactor) {
         {Code128Variant::A, U"400638133368", "400638133368", "]C0"},
         {Code128Variant::B, U"400638133368", "400638133368", "]C0"},
         {Code128Variant::C, U"400638133368", "400638133368", "]C0"},
-        {Code128Variant::Ean, U"400638133368", "400638133368", "]C1"},
+        {Code128Variant::GS1, U"400638133368", "400638133368", "]C1"},
         {Code128Variant::A, upper, toUtf8(upper), "]C0"},
         {Code128Variant::B, printable, toUtf8(printable), "]C0"},
         {Code128Variant::B, U"Tarvel 128", "Tarvel 128", "]C0"},
@@ -212,8 +212,8 @@ TEST(Code128, EveryVariantDecodesAtEveryFactor) {
         // GS1: GTIN (01) 40063813336891. The decoder gives the element
         // string without the leading FNC1, which it reports in the
         // symbology identifier instead.
-        {Code128Variant::Ean, U"0140063813336891", "0140063813336891", "]C1"},
-        {Code128Variant::Ean, U"", "", "]C1"},
+        {Code128Variant::GS1, U"0140063813336891", "0140063813336891", "]C1"},
+        {Code128Variant::GS1, U"", "", "]C1"},
     };
     for (const Case& c : cases)
         for (int factor = 1; factor <= 3; ++factor) {
@@ -234,8 +234,8 @@ TEST(Code128, RefusesCharactersTheVariantCannotCarry) {
         {Code128Variant::B, U"1\t2", "Das Zeichen U+0009 kann in Code 128 B "},
         {Code128Variant::B, U"\u0080", "Das Zeichen U+0080 kann in Code 128 B "},
         {Code128Variant::B, U"\u20AC", "\xE2\x80\x9E\xE2\x82\xAC\xE2\x80\x9C"},
-        {Code128Variant::Ean, U"01\u00A7", "\xE2\x80\x9E\xC2\xA7\xE2\x80\x9C kann in Code 128 EAN "},
-        {Code128Variant::Ean, U"\U0001F600", "\xE2\x80\x9E\xF0\x9F\x98\x80\xE2\x80\x9C"},
+        {Code128Variant::GS1, U"01\u00A7", "\xE2\x80\x9E\xC2\xA7\xE2\x80\x9C kann in Code 128 EAN "},
+        {Code128Variant::GS1, U"\U0001F600", "\xE2\x80\x9E\xF0\x9F\x98\x80\xE2\x80\x9C"},
         {Code128Variant::C, U"12a4", "\xE2\x80\x9E" "a\xE2\x80\x9C kann in Code 128 C "},
         {Code128Variant::C, U"1 2", "\xE2\x80\x9E \xE2\x80\x9C"},
     };

@@ -24,7 +24,7 @@ DrawSettings settings(int factor = 1, int quietZone = 1, int barHeight = 50) {
 }
 
 QImage draw13(std::u32string_view data, const DrawSettings& s, bool text = true) {
-    return paintSymbol(encodeEAN13(data, s, text, text), 96);
+    return paintSymbol(encodeEAN13(data, s, text), 96);
 }
 QImage draw8(std::u32string_view data, const DrawSettings& s, bool text = true) {
     return paintSymbol(encodeEAN8(data, s, text), 96);
@@ -90,7 +90,7 @@ TEST(EAN, CompletionCutsChecksAndAppends) {
     EXPECT_EQ(refusalOf([] { encodeEAN8(U"", settings(), true); }), ask8);
     // Too short is found before any character is read.
     EXPECT_EQ(refusalOf([] { completeEAN(U"ABC", EANKind::EAN13); }), ask13);
-    EXPECT_EQ(refusalOf([] { encodeEAN13(U"1A34567890B2", settings(), true, true); }), notAnInteger("B"));
+    EXPECT_EQ(refusalOf([] { encodeEAN13(U"1A34567890B2", settings(), true); }), notAnInteger("B"));
     EXPECT_EQ(cutToEANData(U"1A34567890B2XYZ", EANKind::EAN13), U"1A34567890B2");
 }
 
@@ -112,7 +112,7 @@ TEST(EAN, Ean13GeometryWithTheTextLine) {
     EXPECT_TRUE(anyInk(img, QRect(63, 38, 39, 12)));
     EXPECT_TRUE(testsupport::onlyBlackAndWhite(img));
 
-    const Symbol sym = encodeEAN13(U"400638133368", settings(), true, true);
+    const Symbol sym = encodeEAN13(U"400638133368", settings(), true);
     const std::vector<TextItem> digits = {{1, 38, 8, U"4"}, {17, 38, 8, U"006381"}, {63, 38, 8, U"333689"}};
     EXPECT_EQ(sym.texts, digits);
     EXPECT_EQ(sym.endX, 10 + 95);
@@ -127,7 +127,7 @@ TEST(EAN, Ean13SizesAndDigitPlacesPerFactor) {
         {3, 5, true, 349, 60, 32, 17, 62, 201},
     };
     for (const Case& c : cases) {
-        const Symbol sym = encodeEAN13(U"4006381333689", settings(c.factor, c.quietZone), c.text, c.text);
+        const Symbol sym = encodeEAN13(U"4006381333689", settings(c.factor, c.quietZone), c.text);
         EXPECT_EQ(sym.width, c.width) << c.factor << c.text;
         EXPECT_EQ(sym.height, c.height) << c.factor << c.text;
         ASSERT_FALSE(sym.bars.empty());
@@ -183,9 +183,9 @@ TEST(EAN, LowBarsLeaveOnlyTheGuards) {
     // Bar height 0 at factor 2 still leaves a picture of 5 rows.
     EXPECT_EQ(encodeEAN8(U"4006381", settings(2, 1, 0), false).height, 5);
     EXPECT_THROW(encodeEAN8(U"4006381", settings(1, 1, 0), false), InputRejected);
-    EXPECT_THROW(encodeEAN13(U"400638133368", settings(1, 1, 40000), true, true), InputRejected);
-    EXPECT_THROW(encodeEAN13(U"400638133368", settings(1, -60, 50), false, false), InputRejected);
-    EXPECT_THROW(encodeEAN13(U"400638133368", settings(4), true, true), InputRejected);
+    EXPECT_THROW(encodeEAN13(U"400638133368", settings(1, 1, 40000), true), InputRejected);
+    EXPECT_THROW(encodeEAN13(U"400638133368", settings(1, -60, 50), false), InputRejected);
+    EXPECT_THROW(encodeEAN13(U"400638133368", settings(4), true), InputRejected);
 }
 
 TEST(EAN, DecodesAtEveryFactorWithAndWithoutDigits) {

@@ -90,7 +90,7 @@ TEST(SizedFiles, EveryModuleIsWholePixelsAndTheHeadersStateTheResolution) {
         const auto read = [](const QByteArray& bytes, const char* format) { return QImage::fromData(bytes, format); };
         const QByteArray png = sizedFileBytes(FileFormat::Png, sized, picture);
         const QByteArray bmp = sizedFileBytes(FileFormat::Bmp, sized, picture);
-        const QByteArray bmp90 = sizedFileBytes(FileFormat::Bmp90, sized, picture);
+        const QByteArray bmp90 = sizedFileBytes(FileFormat::BmpTurnedCounterClockwise, sized, picture);
         const QByteArray jpeg = sizedFileBytes(FileFormat::Jpeg, sized, picture);
         const QByteArray emf = sizedFileBytes(FileFormat::Emf, sized, picture);
         const testsupport::Resolution perMetre{c.perMetre, c.perMetre, 1};
