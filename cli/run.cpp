@@ -346,14 +346,18 @@ public:
     }
     void done(Job& job, LineStatus status) {
         job.status.store(status, std::memory_order_release);
-        // The printer looks a few times a second anyway; waking it per line
-        // would cost more than the line's file. Only a reader held up by a
-        // full window needs it sooner, and the last line of the input: the
-        // run ends as soon as it is printed, not at the printer's next look.
-        const long long finished = finished_.fetch_add(1, std::memory_order_acq_rel) + 1;
+        finished_.fetch_add(1, std::memory_order_acq_rel);
+    }
+    // After a worker's run of lines. The printer looks a few times a second
+    // anyway; waking it per line would cost more than the line's file. Only
+    // a reader held up by a full window needs it sooner, and the last line
+    // of the input: the run ends as soon as it is printed, not at the
+    // printer's next look.
+    void runDone() {
         if (readerWaiting_.load(std::memory_order_relaxed)) {
             printable_.notify_one();
-        } else if (inputEnded_.load(std::memory_order_acquire) && finished == pushed_.load(std::memory_order_acquire)) {
+        } else if (inputEnded_.load(std::memory_order_acquire) &&
+                   finished_.load(std::memory_order_acquire) == pushed_.load(std::memory_order_acquire)) {
             // Through the lock, so that a printer about to sleep has either
             // seen the line done or is asleep to be woken.
             { std::lock_guard lock(mutex_); }
@@ -619,6 +623,7 @@ int runBatch(const Invocation& run) {
                 }
                 start = end;
             }
+            queue.runDone();
         }
     };
     std::vector<std::thread> workers;
