@@ -184,9 +184,16 @@ std::vector<BatchLine> batchLines(const QByteArray& input, int column, QChar sep
     return lines;
 }
 
-ReadEnd readBatch(int fd, int wakeFd, const BatchFormat& format, const LineSplitter::Sink& sink,
+ReadEnd readBatch(int fd, int wakeFd, const BatchFormat& format, const LinesSink& sink,
                   const std::function<bool()>& stopRequested, std::atomic<qint64>* bytesRead) {
     LineSplitter splitter(format);
+    std::vector<BatchLine> completed;
+    const LineSplitter::Sink collect = [&](BatchLine&& line) { completed.push_back(std::move(line)); };
+    const auto handOn = [&] {
+        if (completed.empty()) return;
+        sink(std::move(completed));
+        completed.clear();
+    };
     std::array<char, 65536> buffer;
     while (true) {
         if (stopRequested()) return ReadEnd::Stopped;
@@ -203,9 +210,11 @@ ReadEnd readBatch(int fd, int wakeFd, const BatchFormat& format, const LineSplit
         }
         if (n == 0) break;
         bytesRead->fetch_add(n, std::memory_order_relaxed);
-        splitter.feed(buffer.data(), n, sink);
+        splitter.feed(buffer.data(), n, collect);
+        handOn();
     }
-    splitter.finish(sink);
+    splitter.finish(collect);
+    handOn();
     return ReadEnd::Complete;
 }
 

@@ -70,13 +70,16 @@ private:
 // The whole input at once (tests and small inputs).
 std::vector<BatchLine> batchLines(const QByteArray& input, int column, QChar separator);
 
-// Reads a batch from a file descriptor in chunks and hands on each line.
+// Reads a batch from a file descriptor in chunks and hands on the lines
+// each read completes, together: one hand-over per read instead of one per
+// line, and still none held back while the next read waits for input.
 // wakeFd (or -1) is a pipe that becomes readable when the run is to stop:
 // a read waiting for more input (a slow pipe, a terminal) then returns at
 // once.
 enum class ReadEnd { Complete, Stopped, Failed };
+using LinesSink = std::function<void(std::vector<BatchLine>&&)>;
 // bytesRead counts the bytes taken so far, for the progress shown.
-ReadEnd readBatch(int fd, int wakeFd, const BatchFormat& format, const LineSplitter::Sink& sink,
+ReadEnd readBatch(int fd, int wakeFd, const BatchFormat& format, const LinesSink& sink,
                   const std::function<bool()>& stopRequested, std::atomic<qint64>* bytesRead);
 
 // One field of a CSV line, or an empty optional with the reason.

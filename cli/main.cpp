@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "cli/command_line.h"
 #include "cli/run.h"
@@ -26,28 +28,44 @@ int main(int argc, char** argv) {
     // The painter needs a font database, which needs a platform; the
     // offscreen one works everywhere and measures text as the window does.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    tarvel::FontWarmUp fonts;
-    qInstallMessageHandler(quietQt);
     // Qt takes options of its own (-platform, -reverse, ...) out of the
     // arguments it is given; data such as "--data -reverse" must reach our
     // parser untouched, so Qt sees only the program's name.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    using namespace tarvel::cli;
+    // Read before the application object exists, to know whether any text
+    // will be drawn: without a text line no font is ever asked for, and the
+    // font configuration (the largest part of a start) is not read at all.
+    Parsed parsed = parseCommandLine(arguments);
+    std::optional<tarvel::FontWarmUp> fonts;
+    if (!parsed.invocation || parsed.invocation->request.textSize > 0) fonts.emplace();
+    qInstallMessageHandler(quietQt);
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     // Before anything can end the program: Qt releases the font
     // configuration when the application object goes.
-    fonts.wait();
+    if (fonts) fonts->wait();
     QGuiApplication::setApplicationName(QStringLiteral("tarvel-cli"));
 
-    using namespace tarvel::cli;
-    const Parsed parsed = parseCommandLine(arguments);
     if (!parsed.invocation) {
+        // Again with the application in place: the help names the program
+        // as the application knows it.
+        parsed = parseCommandLine(arguments);
         const QByteArray text = parsed.message.toUtf8() + (parsed.message.endsWith(u'\n') ? "" : "\n");
         std::FILE* stream = parsed.exitCode == kExitOk ? stdout : stderr;
         const bool written = std::fputs(text.constData(), stream) >= 0 && std::fflush(stream) == 0;
         return written || parsed.exitCode != kExitOk ? parsed.exitCode : kExitRefused;
     }
     installStopHandlers();
-    return parsed.invocation->batchFile ? runBatch(*parsed.invocation) : runSingle(*parsed.invocation);
+    const int exitCode = parsed.invocation->batchFile ? runBatch(*parsed.invocation) : runSingle(*parsed.invocation);
+    if (!fonts) {
+        // Qt's font database, released with the application, would read
+        // the whole font configuration only to let it go again. A run that
+        // drew no text leaves without that: its files are complete and
+        // closed, its output flushed (a failed flush is in the exit code).
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }

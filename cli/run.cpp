@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -245,26 +246,35 @@ QString lineDirectoryName(long long number) { return QStringLiteral("%1").arg(nu
 // first line keeps a name on every run.
 class NameClaims {
 public:
-    // Waits for the turn of line `sequence` (counted from 0 over the lines
-    // read), then claims the names; returns the message for a clash. An
-    // empty list claims nothing but passes the turn on.
-    QString claim(long long sequence, long long lineNumber, const std::vector<ExportFile>& files) {
+    // One line's files, for a claim.
+    struct Claim {
+        long long lineNumber = 0;
+        const std::vector<ExportFile>* files = nullptr;
+        QString clash;  // set by claim() when a name belongs to an earlier line
+    };
+
+    // Waits for the turn of the lines from `sequence` on (counted from 0
+    // over the lines read), then claims the names of each in order, noting
+    // a clash at its line. A line without files claims nothing but passes
+    // the turn on. One turn for several lines: the workers hand the turn
+    // to each other once per run of lines, not once per line.
+    void claim(long long sequence, std::vector<Claim>& claims) {
         std::unique_lock lock(mutex_);
         turn_.wait(lock, [&] { return next_ == sequence; });
-        QString clash;
-        for (const ExportFile& file : files) {
-            const auto owner = owners_.find(file.name.toCaseFolded());
-            if (owner != owners_.end()) {
-                clash = QStringLiteral("der Dateiname »%1« gehört schon zu Zeile %2").arg(file.name).arg(owner->second);
-                break;
+        for (Claim& c : claims) {
+            for (const ExportFile& file : *c.files) {
+                const auto owner = owners_.find(file.name.toCaseFolded());
+                if (owner != owners_.end()) {
+                    c.clash = QStringLiteral("der Dateiname »%1« gehört schon zu Zeile %2").arg(file.name).arg(owner->second);
+                    break;
+                }
             }
+            if (c.clash.isEmpty())
+                for (const ExportFile& file : *c.files) owners_.emplace(file.name.toCaseFolded(), c.lineNumber);
         }
-        if (clash.isEmpty())
-            for (const ExportFile& file : files) owners_.emplace(file.name.toCaseFolded(), lineNumber);
-        ++next_;
+        next_ += static_cast<long long>(claims.size());
         lock.unlock();
         turn_.notify_all();
-        return clash;
     }
 
 private:
@@ -280,21 +290,32 @@ private:
 class LineQueue {
 public:
     static constexpr std::size_t kWindow = 8192;
+    // The most lines a worker takes at once.
+    static constexpr long long kRunLength = 32;
 
-    // The reader's side; false once the run stops.
-    bool push(BatchLine&& line) {
+    explicit LineQueue(int workers) : workers_(std::max(1, workers)) {}
+
+    // The reader's side: the lines of one read, all at once, so that the
+    // workers are woken once per read rather than once per line. False once
+    // the run stops.
+    bool push(std::vector<BatchLine>&& lines) {
         std::unique_lock lock(mutex_);
-        if (jobs_.size() >= kWindow) {
-            readerWaiting_ = true;
-            printable_.notify_one();
-            room_.wait(lock, [&] { return jobs_.size() < kWindow || stopRequested(); });
-            readerWaiting_ = false;
+        for (BatchLine& line : lines) {
+            if (jobs_.size() >= kWindow) {
+                // The lines added so far are work for the workers.
+                work_.notify_all();
+                readerWaiting_ = true;
+                printable_.notify_one();
+                room_.wait(lock, [&] { return jobs_.size() < kWindow || stopRequested(); });
+                readerWaiting_ = false;
+            }
+            if (stopRequested()) break;
+            jobs_.emplace_back().line = std::move(line);
+            ++pushed_;
         }
-        if (stopRequested()) return false;
-        jobs_.emplace_back().line = std::move(line);
         lock.unlock();
-        work_.notify_one();
-        return true;
+        work_.notify_all();
+        return !stopRequested();
     }
     void endInput() {
         {
@@ -305,21 +326,43 @@ public:
         printable_.notify_all();
     }
 
-    // A worker's side: the next line to draw and its sequence number, or
-    // nullptr when the input is done or the run stops.
-    Job* take(long long* sequence) {
+    // A worker's side: the next lines to draw, in order, and the sequence
+    // number of the first; false when the input is done or the run stops.
+    // A worker takes several lines at once while many wait, so that the
+    // workers meet at the queue (and at the names' turn) once per run of
+    // lines; the waiting lines are shared out, so that a trickle of input
+    // still goes out line by line to every worker.
+    bool take(std::vector<Job*>& run, long long* first) {
         std::unique_lock lock(mutex_);
         work_.wait(lock, [&] { return unclaimed() || inputEnded_ || stopRequested(); });
-        if (stopRequested() || !unclaimed()) return nullptr;
-        *sequence = nextClaim_++;
-        return &jobs_[static_cast<std::size_t>(*sequence - frontSequence_)];
+        if (stopRequested() || !unclaimed()) return false;
+        const long long waiting = frontSequence_ + static_cast<long long>(jobs_.size()) - nextClaim_;
+        const long long count = std::clamp(waiting / workers_, 1LL, kRunLength);
+        *first = nextClaim_;
+        run.clear();
+        for (long long i = 0; i < count; ++i) run.push_back(&jobs_[static_cast<std::size_t>(nextClaim_ - frontSequence_ + i)]);
+        nextClaim_ += count;
+        return true;
     }
     void done(Job& job, LineStatus status) {
         job.status.store(status, std::memory_order_release);
-        // The printer looks a few times a second anyway; waking it per line
-        // would cost more than the line's file. Only a reader held up by a
-        // full window needs it sooner.
-        if (readerWaiting_.load(std::memory_order_relaxed)) printable_.notify_one();
+        finished_.fetch_add(1, std::memory_order_acq_rel);
+    }
+    // After a worker's run of lines. The printer looks a few times a second
+    // anyway; waking it per line would cost more than the line's file. Only
+    // a reader held up by a full window needs it sooner, and the last line
+    // of the input: the run ends as soon as it is printed, not at the
+    // printer's next look.
+    void runDone() {
+        if (readerWaiting_.load(std::memory_order_relaxed)) {
+            printable_.notify_one();
+        } else if (inputEnded_.load(std::memory_order_acquire) &&
+                   finished_.load(std::memory_order_acquire) == pushed_.load(std::memory_order_acquire)) {
+            // Through the lock, so that a printer about to sleep has either
+            // seen the line done or is asleep to be woken.
+            { std::lock_guard lock(mutex_); }
+            printable_.notify_one();
+        }
     }
 
     // The printer's side: hands each finished line at the front, in order,
@@ -370,10 +413,14 @@ private:
     std::mutex mutex_;
     std::condition_variable room_, work_, printable_;
     std::deque<Job> jobs_;  // references stay valid while others are added and removed
+    const long long workers_;
     std::atomic<bool> readerWaiting_{false};
     long long frontSequence_ = 0;  // sequence number of jobs_.front()
     long long nextClaim_ = 0;
-    bool inputEnded_ = false;
+    // Written under the mutex, read without it by workers finishing a line.
+    std::atomic<bool> inputEnded_{false};
+    std::atomic<long long> pushed_{0};    // lines added
+    std::atomic<long long> finished_{0};  // lines drawn (or refused) by the workers
 };
 
 class Progress {
@@ -458,7 +505,8 @@ int runBatch(const Invocation& run) {
     const AtomicDirectory out(run.outDirectory);
     const MetafileReference metafile = reference();
 
-    LineQueue queue;
+    const int threadCount = std::max(1, QThread::idealThreadCount());
+    LineQueue queue(threadCount);
     NameClaims names;
     std::atomic<qint64> bytesRead{0};
     std::atomic<bool> readFailed{false};
@@ -466,15 +514,20 @@ int runBatch(const Invocation& run) {
     std::thread reader([&] {
         const ReadEnd end = readBatch(
             input.fd, wakePipe[0], {run.column, run.separator, run.header},
-            [&](BatchLine&& line) { queue.push(std::move(line)); }, stopRequested, &bytesRead);
+            [&](std::vector<BatchLine>&& lines) { queue.push(std::move(lines)); }, stopRequested, &bytesRead);
         if (end == ReadEnd::Failed) readFailed = true;
         queue.endInput();
     });
 
-    const auto drawAndWrite = [&](Job& job, long long sequence) -> LineStatus {
-        const BatchLine& line = job.line;
-        std::vector<ExportFile> files;
+    // A line's files, made but not yet written; status is the line's
+    // outcome should they not be written.
+    struct Made {
         LineStatus status = LineStatus::Refused;
+        std::vector<ExportFile> files;
+    };
+    const auto drawAndMake = [&](Job& job) -> Made {
+        const BatchLine& line = job.line;
+        Made made;
         QString stem = kExportStem;
         try {
             if (!line.problem.isEmpty()) {
@@ -490,34 +543,29 @@ int runBatch(const Invocation& run) {
                 if (stem.isEmpty()) {
                     job.message = QStringLiteral("aus --name und den Daten entsteht kein sicherer Dateiname");
                 } else {
-                    status = LineStatus::Failed;
-                    files = makeFiles(*drawing.outcome.symbol, {run.formats, stem, metafile, run.module},
-                                      drawing.picture.isNull() ? nullptr : &drawing.picture);
+                    made.status = LineStatus::Failed;
+                    made.files = makeFiles(*drawing.outcome.symbol, {run.formats, stem, metafile, run.module},
+                                           drawing.picture.isNull() ? nullptr : &drawing.picture);
                 }
             }
         } catch (const std::bad_alloc&) {
             job.message = QStringLiteral("Zu wenig Speicher für diese Zeichnung");
-            files.clear();
+            made.files.clear();
         } catch (const std::runtime_error& e) {
             job.message = QString::fromUtf8(e.what());
-            files.clear();
+            made.files.clear();
         }
-        // Every line takes its turn, drawn or not, so that the lines after
-        // it are not kept waiting.
-        if (run.name) {
-            const QString clash = names.claim(sequence, line.number, files);
-            if (!clash.isEmpty()) {
-                job.message = clash;
-                return LineStatus::Refused;
-            }
-        }
-        if (files.empty()) return status;
+        return made;
+    };
+
+    const auto write = [&](Job& job, const Made& made) -> LineStatus {
+        if (made.files.empty()) return made.status;
         try {
             if (run.name) {
-                out.write(files, Flush::ByCaller);
+                out.write(made.files, Flush::ByCaller);
                 return LineStatus::Written;
             }
-            const AtomicDirectory lineDirectory = out.subdirectory(lineDirectoryName(line.number));
+            const AtomicDirectory lineDirectory = out.subdirectory(lineDirectoryName(job.line.number));
             if (!lineDirectory.isOpen()) {
                 // Something other than a directory (a link, a file) standing
                 // at the line's name is not entered: nothing is led outside
@@ -526,7 +574,7 @@ int runBatch(const Invocation& run) {
                                   .arg(lineDirectory.path(), errorCause(lineDirectory.openError()));
                 return LineStatus::Failed;
             }
-            lineDirectory.write(files, Flush::ByCaller);
+            lineDirectory.write(made.files, Flush::ByCaller);
             return LineStatus::Written;
         } catch (const std::bad_alloc&) {
             job.message = QStringLiteral("Zu wenig Speicher für diese Zeichnung");
@@ -536,11 +584,48 @@ int runBatch(const Invocation& run) {
         return LineStatus::Failed;
     };
 
+    // The files of a run of lines are made first, then their names claimed
+    // in one turn, then written. Large files are written in smaller groups,
+    // so that a run of big pictures does not pile up in memory.
+    constexpr qsizetype kHeldBytes = 4 << 20;
     const auto work = [&] {
-        long long sequence = 0;
-        while (Job* job = queue.take(&sequence)) queue.done(*job, drawAndWrite(*job, sequence));
+        std::vector<Job*> jobs;
+        std::vector<Made> made;
+        std::vector<NameClaims::Claim> claims;
+        long long first = 0;
+        while (queue.take(jobs, &first)) {
+            for (std::size_t start = 0; start < jobs.size();) {
+                made.clear();
+                qsizetype held = 0;
+                std::size_t end = start;
+                while (end < jobs.size() && (end == start || held < kHeldBytes)) {
+                    made.push_back(drawAndMake(*jobs[end]));
+                    for (const ExportFile& file : made.back().files) held += file.bytes.size();
+                    ++end;
+                }
+                // Every line takes its turn, drawn or not, so that the
+                // lines after it are not kept waiting.
+                if (run.name) {
+                    claims.clear();
+                    for (std::size_t i = start; i < end; ++i)
+                        claims.push_back({jobs[i]->line.number, &made[i - start].files, {}});
+                    names.claim(first + static_cast<long long>(start), claims);
+                }
+                for (std::size_t i = start; i < end; ++i) {
+                    Job& job = *jobs[i];
+                    const Made& m = made[i - start];
+                    if (run.name && !claims[i - start].clash.isEmpty()) {
+                        job.message = claims[i - start].clash;
+                        queue.done(job, LineStatus::Refused);
+                    } else {
+                        queue.done(job, write(job, m));
+                    }
+                }
+                start = end;
+            }
+            queue.runDone();
+        }
     };
-    const int threadCount = std::max(1, QThread::idealThreadCount());
     std::vector<std::thread> workers;
     for (int t = 0; t < threadCount; ++t) workers.emplace_back(work);
 
