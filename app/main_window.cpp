@@ -482,8 +482,6 @@ void MainWindow::draw(Symbology symbology) {
     DrawRequest request = requestFor(symbology);
     const DrawOutcome outcome = tarvel::draw(request);
     if (outcome.data != dataText()) writeDataBack(outcome.data);
-    if (outcome.code128Pairs) code128Pairs = *outcome.code128Pairs;
-    if (outcome.code128SymbolText) code128SymbolText = *outcome.code128SymbolText;
     if (outcome.refusal) {
         // The picture stays the earlier one, greyed; the status line says so.
         pictureView->setCurrent(false);
@@ -585,7 +583,6 @@ void MainWindow::showSymbol(const Symbol& symbol, int drawnBarHeight) {
     growForTallBars(drawnBarHeight);
     pictureView->setPicture(std::move(picture));
     barHeight = drawnBarHeight;
-    barEndX = symbol.endX;
 }
 
 }  // namespace tarvel

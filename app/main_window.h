@@ -46,15 +46,8 @@ public:
     int factor = 0;
     int textSize = 0;
     int quietZone = 0;
-    // What the core returned for the picture on show: its bar height and
-    // the drawing cursor after its last element.
+    // The bar height of the picture on show, as the core read it.
     int barHeight = 0;
-    int barEndX = 0;
-    // Code 128: the subset C pairs of the last subset C drawing that got as
-    // far as its pairs, and the symbol characters (check character last,
-    // value + 32 each) of the last drawing that got as far as them.
-    Text code128Pairs;
-    Text code128SymbolText;
 
     // The picture, scrolling inside the window when it is larger than the
     // room left above the controls.

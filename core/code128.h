@@ -70,8 +70,9 @@ Text code128SymbolText(Code128Variant variant, TextView values);
 // that is no symbol value below the start characters is refused.
 Symbol drawCode128(Code128Variant variant, TextView symbolText, TextView shown, const DrawSettings& settings);
 
-// The whole drawing: start, symbol characters, stop, the text line showing
-// the data. Subset C data is completed as by completeCode128C, and the text
+// The whole drawing in one call, for the tests of its geometry; draw() goes
+// step by step instead, keeping each step's result when a later one
+// refuses. Start, symbol characters, stop, the text line showing the data. Subset C data is completed as by completeCode128C, and the text
 // line shows the completed digits. Picture width is
 // factor x (11 n + 35) + 2 x QuietZone with n data characters (pairs for C),
 // 11 modules more for the FNC1 of the GS1 form.

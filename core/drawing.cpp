@@ -153,11 +153,10 @@ Symbol drawCode128(const DrawRequest& r, DrawOutcome& out) {
             out.changes.push_back({DataChangeKind::PaddedWithZero, "0 angeh\xC3\xA4ngt (gerade Ziffernzahl)",
                                    "ungerade Ziffernzahl f\xC3\xBCr Code 128 C (eine 0 w\xC3\xBCrde erg\xC3\xA4nzt)"});
         values = code128Pairs(out.data);
-        out.code128Pairs = values;
     }
-    out.code128SymbolText = code128SymbolText(variant, values);
+    const Text symbolText = code128SymbolText(variant, values);
     const DrawSettings s = readSettings(r, out);
-    return drawCode128(variant, *out.code128SymbolText, out.data, s);
+    return drawCode128(variant, symbolText, out.data, s);
 }
 
 // A number completed by a check digit (appended, never replaced: a wrong

@@ -107,12 +107,6 @@ struct DrawOutcome {
     std::optional<Symbol> symbol;    // set when the drawing succeeded
     std::optional<Refusal> refusal;  // set when it was refused
     int barHeight = 0;               // the bar height read (valid with a symbol)
-    // Code 128 only, each set once its step is done, also when a later step
-    // refuses: the subset C pairs (one character of value + 32 per pair of
-    // digits), and the symbol characters between start and stop, check
-    // character last, each carried as value + 32.
-    std::optional<Text> code128Pairs;
-    std::optional<Text> code128SymbolText;
     // Every change the completion made to request.data, in the order made;
     // kept also when a later step refuses. A typed check digit that is right
     // is no change. EAN names the cut before the check digit: first what

@@ -64,7 +64,6 @@ Symbol appendAddOn(Symbol main, int mainEnd, TextView digits, const DrawSettings
     Symbol add = b.build(PictureSize{width, main.height, 0, 0}, {});
     main.bars.insert(main.bars.end(), add.bars.begin(), add.bars.end());
     main.width = static_cast<int>(width);
-    main.endX = add.endX;
     const int textWidth = digitWidth(pointSize) * static_cast<int>(digits.size());
     const int room = static_cast<int>(modules.size()) * s.factor;
     main.texts.push_back(TextItem{static_cast<int>(x) + std::max(0, (room - textWidth) / 2), 0, pointSize, Text(digits)});

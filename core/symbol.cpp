@@ -96,7 +96,6 @@ Symbol SymbolBuilder::build(const PictureSize& size, std::vector<TextItem> texts
     sym.height = static_cast<int>(size.height);
     sym.bars = std::move(bars_);
     sym.texts = std::move(texts);
-    sym.endX = x_;
     return sym;
 }
 

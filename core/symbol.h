@@ -33,7 +33,6 @@ struct Symbol {
     int width = 0, height = 0;
     std::vector<Bar> bars;
     std::vector<TextItem> texts;
-    int endX = 0;  // the drawing cursor after the last element
 };
 
 // Everything an encoder reads besides the data.

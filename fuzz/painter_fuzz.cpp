@@ -47,7 +47,6 @@ tarvel::Symbol symbolFrom(FuzzedDataProvider& in) {
             if (c < 32 || c > 126) c = U' ' + c % 95;
         s.texts.push_back(t);
     }
-    s.endX = s.width;
     return s;
 }
 

@@ -16,12 +16,6 @@ using testsupport::ShownMessage;
 
 namespace {
 
-std::vector<int> values(const tarvel::Text& text) {
-    std::vector<int> out;
-    for (char32_t c : text) out.push_back(static_cast<int>(c) - 32);
-    return out;
-}
-
 // Types any text, also characters without a key of their own on a US
 // keyboard, as key events carrying the text.
 void typeAny(QLineEdit* edit, const QString& text) {
@@ -38,12 +32,12 @@ testsupport::Decoded decoded(const QImage& picture) {
 }  // namespace
 
 TEST_F(WindowTest, EachCode128SelectorDrawsItsVariant) {
-    struct Case { QRadioButton* button; int width; int check; const char* id; };
+    struct Case { QRadioButton* button; int width; const char* id; };
     const Case cases[] = {
-        {window->code128AButton, 169, 44, "]C0"},
-        {window->code128BButton, 169, 45, "]C0"},
-        {window->code128CButton, 103, 72, "]C0"},
-        {window->code128GS1Button, 180, 75, "]C1"},
+        {window->code128AButton, 169, "]C0"},
+        {window->code128BButton, 169, "]C0"},
+        {window->code128CButton, 103, "]C0"},
+        {window->code128GS1Button, 180, "]C1"},
     };
     for (const Case& c : cases) {
         click(window->code39Button);  // enables the ratio box again
@@ -55,14 +49,10 @@ TEST_F(WindowTest, EachCode128SelectorDrawsItsVariant) {
         EXPECT_EQ(window->pictureView->size(), QSize(c.width, 65)) << name;
         EXPECT_FALSE(window->ratioBox->isEnabled()) << name;
         EXPECT_EQ(window->dataEdit->text(), "400638133368") << name;
-        ASSERT_FALSE(window->code128SymbolText.empty());
-        EXPECT_EQ(static_cast<int>(window->code128SymbolText.back()) - 32, c.check) << name;
-        EXPECT_EQ(window->barEndX, c.width - 1) << name;
         const auto d = decoded(picture());
         EXPECT_EQ(d.text, "400638133368") << name;
         EXPECT_EQ(d.symbologyId, c.id) << name;
     }
-    EXPECT_EQ(values(window->code128Pairs), (std::vector<int>{40, 6, 38, 13, 33, 68}));
     EXPECT_TRUE(shown.empty());
 }
 
@@ -82,8 +72,6 @@ TEST_F(WindowTest, SubsetCCompletesAnOddDigitCountInTheField) {
     type(window->dataEdit, "123");
     check(window->code128CButton);
     EXPECT_EQ(window->dataEdit->text(), "1230");
-    EXPECT_EQ(values(window->code128Pairs), (std::vector<int>{12, 30}));
-    EXPECT_EQ(values(window->code128SymbolText), (std::vector<int>{12, 30, 74}));
     EXPECT_EQ(picture().width(), 2 + 11 * 2 + 35);
     EXPECT_EQ(decoded(picture()).text, "1230");
     // Other subsets start from the completed text.
@@ -96,8 +84,6 @@ TEST_F(WindowTest, SubsetCCompletesAnOddDigitCountInTheField) {
 TEST_F(WindowTest, SubsetCRefusesANonDigitAndKeepsEverything) {
     check(window->code128CButton);
     const QImage before = picture();
-    const tarvel::Text pairs = window->code128Pairs;
-    const tarvel::Text symbolText = window->code128SymbolText;
 
     type(window->dataEdit, "1a2");
     click(window->textOffButton);  // redraws subset C
@@ -106,8 +92,6 @@ TEST_F(WindowTest, SubsetCRefusesANonDigitAndKeepsEverything) {
     EXPECT_TRUE(shown[0].text.contains(QString::fromUtf8("\u201Ea\u201C"))) << shown[0].text.toStdString();
     EXPECT_TRUE(shown[0].text.contains("Code 128 C"));
     EXPECT_EQ(window->dataEdit->text(), "1a2");  // neither emptied nor completed
-    EXPECT_EQ(window->code128Pairs, pairs);
-    EXPECT_EQ(window->code128SymbolText, symbolText);
     EXPECT_EQ(picture(), before);
     EXPECT_FALSE(window->ratioBox->isEnabled());
 
@@ -115,7 +99,6 @@ TEST_F(WindowTest, SubsetCRefusesANonDigitAndKeepsEverything) {
     type(window->dataEdit, "12");
     click(window->textOnButton);
     EXPECT_EQ(shown.size(), 1u);
-    EXPECT_EQ(values(window->code128Pairs), (std::vector<int>{12}));
     EXPECT_EQ(picture().size(), QSize(2 + 11 + 35, 65));
     EXPECT_EQ(decoded(picture()).text, "12");
 }
@@ -129,12 +112,10 @@ TEST_F(WindowTest, SelectingSubsetCWithLettersKeepsTheEarlierPicture) {
     EXPECT_TRUE(shown[0].text.contains(QString::fromUtf8("\u201EA\u201C")));
     EXPECT_EQ(picture(), code39);
     EXPECT_EQ(window->dataEdit->text(), "AB");
-    EXPECT_TRUE(window->code128Pairs.empty());
 }
 
 TEST_F(WindowTest, Code128RefusesCharactersOutsideTheSubset) {
     check(window->code128BButton);
-    const tarvel::Text symbolText = window->code128SymbolText;
     struct Case { QRadioButton* button; const char* data; const char* named; };
     const Case cases[] = {
         {window->code128BButton, "Gr\u00FC\u00DFe", "\u201E\u00FC\u201C kann in Code 128 B"},
@@ -152,7 +133,6 @@ TEST_F(WindowTest, Code128RefusesCharactersOutsideTheSubset) {
         EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
         EXPECT_TRUE(shown[0].text.contains(QString::fromUtf8(c.named))) << shown[0].text.toStdString();
         EXPECT_EQ(window->dataEdit->text(), QString::fromUtf8(c.data));
-        EXPECT_EQ(window->code128SymbolText, symbolText);
         EXPECT_EQ(picture(), before);
     }
 }
@@ -167,6 +147,5 @@ TEST_F(WindowTest, Code128BarHeightThatIsNoIntegerShowsTheErrorBox) {
     EXPECT_EQ(picture(), before);
     // The preparation before reading the bar height has taken effect.
     EXPECT_EQ(window->dataEdit->text(), "1230");
-    EXPECT_EQ(values(window->code128SymbolText), (std::vector<int>{12, 30, 74}));
     EXPECT_FALSE(window->ratioBox->isEnabled());
 }

@@ -120,7 +120,6 @@ TEST_F(EanWindow, Ean13OfTheDefaultData) {
     EXPECT_EQ(picture().size(), QSize(115, 50));
     EXPECT_EQ(testsupport::blackColumns(picture(), 37), "10,12,56,58,102,104");
     EXPECT_EQ(decoded(picture(), ZXing::BarcodeFormat::EAN13), "4006381333689");
-    EXPECT_EQ(window->barEndX, 10 + 95);
     // EAN-13 leaves the focus where it was.
     EXPECT_EQ(QApplication::focusWidget(), window->ean13Button);
 

@@ -136,8 +136,8 @@ TEST(Code128, PictureWidthsFollowTheWidthFormula) {
         const Symbol sym = encodeCode128(c.v, c.data, defaults(c.factor, c.quietZone));
         EXPECT_EQ(sym.width, c.width) << name(c.v) << " " << toUtf8(c.data) << " factor " << c.factor;
         EXPECT_EQ(sym.height, 65);
-        // The cursor ends at the right edge of the last stop bar.
-        EXPECT_EQ(sym.endX, c.width - c.quietZone);
+        // The last stop bar ends where the right quiet zone begins.
+        EXPECT_EQ(sym.bars.back().x2, c.width - c.quietZone);
     }
     DrawSettings noText = defaults();
     noText.textSize = 0;

@@ -128,12 +128,6 @@ DrawRequest request(Symbology symbology, TextView data, const char32_t* barHeigh
     return r;
 }
 
-std::vector<int> values(const Text& text) {
-    std::vector<int> out;
-    for (char32_t c : text) out.push_back(static_cast<int>(c) - 32);
-    return out;
-}
-
 }  // namespace
 
 TEST(Drawing, CompletionAndRefusalOrderOfEachSymbology) {
@@ -174,30 +168,34 @@ TEST(Drawing, TextLineShowsTheCompletedData) {
     EXPECT_EQ(ean.symbol->width, 97);
 }
 
-TEST(Drawing, Code128KeepsItsPairsAndSymbolTextAsFarAsMade) {
+// Subset C completes the data before the bar height is read, so a bar
+// height that is no integer still leaves the padded digits; a letter stops
+// the completion before anything changes.
+TEST(Drawing, Code128KeepsItsCompletionWhenALaterStepRefuses) {
     DrawRequest r;
     r.symbology = Symbology::Code128C;
     r.data = U"123";
     r.barHeight = U"5O";
     const DrawOutcome refused = draw(r);
     ASSERT_TRUE(refused.refusal);
-    ASSERT_TRUE(refused.code128Pairs && refused.code128SymbolText);
-    EXPECT_EQ(values(*refused.code128Pairs), (std::vector<int>{12, 30}));
-    EXPECT_EQ(values(*refused.code128SymbolText), (std::vector<int>{12, 30, 74}));
+    EXPECT_EQ(refused.refusal->kind, RefusalKind::Error);
+    EXPECT_EQ(refused.data, U"1230");
 
     r.data = U"1a2";
     const DrawOutcome letter = draw(r);
-    EXPECT_FALSE(letter.code128Pairs);
-    EXPECT_FALSE(letter.code128SymbolText);
+    ASSERT_TRUE(letter.refusal);
+    EXPECT_EQ(letter.refusal->kind, RefusalKind::Warning);
+    EXPECT_EQ(letter.data, U"1a2");
 
-    r.symbology = Symbology::Code128GS1;
-    r.data = U"400638133368";
+    // The GS1 form carries FNC1 after its start: one symbol character more.
     r.barHeight = U"50";
+    r.data = U"400638133368";
+    r.symbology = Symbology::Code128B;
+    const DrawOutcome plain = draw(r);
+    r.symbology = Symbology::Code128GS1;
     const DrawOutcome gs1 = draw(r);
-    ASSERT_TRUE(gs1.symbol && gs1.code128SymbolText);
-    EXPECT_FALSE(gs1.code128Pairs);
-    EXPECT_EQ(values(*gs1.code128SymbolText).front(), 102);  // FNC1
-    EXPECT_EQ(values(*gs1.code128SymbolText).back(), 75);
+    ASSERT_TRUE(plain.symbol && gs1.symbol);
+    EXPECT_EQ(gs1.symbol->width - plain.symbol->width, 11);
 }
 
 TEST(Drawing, UnknownSymbologyIsRefused) {

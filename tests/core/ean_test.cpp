@@ -115,7 +115,7 @@ TEST(EAN, Ean13GeometryWithTheTextLine) {
     const Symbol sym = encodeEAN13(U"400638133368", settings(), true);
     const std::vector<TextItem> digits = {{1, 38, 8, U"4"}, {17, 38, 8, U"006381"}, {63, 38, 8, U"333689"}};
     EXPECT_EQ(sym.texts, digits);
-    EXPECT_EQ(sym.endX, 10 + 95);
+    EXPECT_EQ(sym.bars.back().x2, 10 + 95);
 }
 
 TEST(EAN, Ean13SizesAndDigitPlacesPerFactor) {
