@@ -10,6 +10,16 @@
 
 namespace bench {
 
+// The redraws are measured at the window's resolution.
+inline constexpr int kDpi = 96;
+
+// A symbology as the benchmarks name it, with libzint's type for the same.
+struct SymbologyCase {
+    const char* name;
+    tarvel::Symbology symbology;
+    int zintType;
+};
+
 // One redraw as the window does it: the drawing core, then the painter.
 QImage redraw(const tarvel::DrawRequest& request, int dpi);
 

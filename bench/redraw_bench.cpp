@@ -22,14 +22,6 @@ namespace bench {
 
 namespace {
 
-constexpr int kDpi = 96;
-
-struct SymbologyCase {
-    const char* name;
-    tarvel::Symbology symbology;
-    int zintType;
-};
-
 const SymbologyCase kCases[] = {
     {"Code 39", tarvel::Symbology::Code39, BARCODE_CODE39},
     {"Interleaved 2 of 5", tarvel::Symbology::Interleaved2of5, BARCODE_C25INTER},

@@ -17,15 +17,7 @@ namespace bench {
 
 namespace {
 
-constexpr int kDpi = 96;
-
-struct CheckCase {
-    const char* name;
-    tarvel::Symbology symbology;
-    int zintType;
-};
-
-const CheckCase kCheckCases[] = {
+const SymbologyCase kCheckCases[] = {
     {"Code 39", tarvel::Symbology::Code39, BARCODE_CODE39},
     {"EAN-13", tarvel::Symbology::EAN13, BARCODE_EANX},
 };
@@ -41,7 +33,7 @@ private:
     std::size_t next_ = 0;
 };
 
-void checkAgainstRedraw(benchmark::State& state, const CheckCase& c) {
+void checkAgainstRedraw(benchmark::State& state, const SymbologyCase& c) {
     tarvel::DrawRequest request;
     request.symbology = c.symbology;
     NewTexts texts(c.symbology);
@@ -61,7 +53,7 @@ void checkAgainstRedraw(benchmark::State& state, const CheckCase& c) {
 
 // What a keystroke costs on the window's thread: the redraw of a new text
 // and handing its picture to the checker, which reads it meanwhile.
-void redrawAndHandOver(benchmark::State& state, const CheckCase& c) {
+void redrawAndHandOver(benchmark::State& state, const SymbologyCase& c) {
     tarvel::ScanChecker checker;
     tarvel::DrawRequest request;
     request.symbology = c.symbology;
@@ -87,7 +79,7 @@ void redrawAndHandOver(benchmark::State& state, const CheckCase& c) {
 }  // namespace
 
 void registerSelfCheckBenchmarks() {
-    for (const CheckCase& c : kCheckCases) {
+    for (const SymbologyCase& c : kCheckCases) {
         benchmark::RegisterBenchmark((std::string("self_check/") + c.name).c_str(),
                                      [&c](benchmark::State& s) { checkAgainstRedraw(s, c); });
         benchmark::RegisterBenchmark((std::string("redraw_and_check/") + c.name).c_str(),

@@ -33,17 +33,6 @@ QStringList entries(const QString& directory) {
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// "N<TAB>completed" lines of standard output, by line number.
-std::map<long long, QString> completedLines(const QByteArray& out) {
-    std::map<long long, QString> lines;
-    for (const QByteArray& line : out.split('\n')) {
-        if (line.isEmpty()) continue;
-        const qsizetype tab = line.indexOf('\t');
-        lines[line.left(tab).toLongLong()] = QString::fromUtf8(line.mid(tab + 1));
-    }
-    return lines;
-}
-
 struct Generated {
     const char* symbology;
     Symbology kind;

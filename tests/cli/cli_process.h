@@ -3,9 +3,11 @@
 // it wrote.
 
 #include <functional>
+#include <map>
 
 #include <QByteArray>
 #include <QProcess>
+#include <QString>
 #include <QStringList>
 
 namespace clitest {
@@ -57,6 +59,17 @@ inline CliResult runCli(const QStringList& arguments, const QString& workingDire
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+// "N<TAB>completed" lines of standard output, by line number.
+inline std::map<long long, QString> completedLines(const QByteArray& out) {
+    std::map<long long, QString> lines;
+    for (const QByteArray& line : out.split('\n')) {
+        if (line.isEmpty()) continue;
+        const qsizetype tab = line.indexOf('\t');
+        lines[line.left(tab).toLongLong()] = QString::fromUtf8(line.mid(tab + 1));
+    }
+    return lines;
 }
 
 }  // namespace clitest

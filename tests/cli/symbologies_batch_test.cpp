@@ -24,16 +24,6 @@ struct Batch {
     std::vector<const char*> lines;
 };
 
-std::map<long long, QString> completedLines(const QByteArray& out) {
-    std::map<long long, QString> lines;
-    for (const QByteArray& line : out.split('\n')) {
-        if (line.isEmpty()) continue;
-        const qsizetype tab = line.indexOf('\t');
-        lines[line.left(tab).toLongLong()] = QString::fromUtf8(line.mid(tab + 1));
-    }
-    return lines;
-}
-
 }  // namespace
 
 TEST(CliSymbologies, EveryLineOfEveryNewSymbologyDecodes) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/core/symbol_values.h"
+
 #include <map>
 #include <queue>
 #include <tuple>
@@ -11,14 +13,9 @@
 #include "tests/support/decode.h"
 
 using namespace tarvel;
+using testsupport::values;
 
 namespace {
-
-std::vector<int> values(TextView text) {
-    std::vector<int> out;
-    for (char32_t c : text) out.push_back(static_cast<int>(c) - 32);
-    return out;
-}
 
 // A reader of symbol values written from the standard's table of symbol
 // characters (ISO/IEC 15417, Table 1), apart from the encoder: what each

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/core/symbol_values.h"
+
 #include <set>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "tests/support/decode.h"
 
 using namespace tarvel;
+using testsupport::values;
 using testsupport::blackColumns;
 
 namespace {
@@ -24,12 +27,6 @@ DrawSettings defaults(int factor = 1, int quietZone = 1) {
 
 QImage draw(Code128Variant v, TextView data, const DrawSettings& s = defaults()) {
     return paintSymbol(encodeCode128(v, data, s), 96);
-}
-
-std::vector<int> values(TextView text) {
-    std::vector<int> out;
-    for (char32_t c : text) out.push_back(static_cast<int>(c) - 32);
-    return out;
 }
 
 const char* name(Code128Variant v) {

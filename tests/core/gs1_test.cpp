@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/core/symbol_values.h"
+
 #include <string>
 
 #include "core/code128_auto.h"
@@ -10,14 +12,9 @@
 #include "tests/support/decode.h"
 
 using namespace tarvel;
+using testsupport::values;
 
 namespace {
-
-std::vector<int> values(TextView text) {
-    std::vector<int> out;
-    for (char32_t c : text) out.push_back(static_cast<int>(c) - 32);
-    return out;
-}
 
 DrawOutcome drawn(const char32_t* data, int factor = 1) {
     DrawRequest r;
