@@ -9,15 +9,15 @@ namespace tarvel {
 
 namespace {
 
-// Shows as much of its text as its width allows, the rest elided in the
-// middle, and asks for no width of its own: long data would otherwise make
-// the status line, and with it the window's minimum width, wider than the
-// screen. The middle goes because both ends matter: the start says what
-// the picture is, the end holds the latest note (input pending, where the
-// files went).
+// Shows as much of its text as its width allows, the rest elided, and asks
+// for no width of its own: long data would otherwise make the status line,
+// and with it the window's minimum width, wider than the screen. The
+// picture's part loses its middle, because both ends matter: the start
+// says what the picture is, the end holds the latest note (input pending,
+// where the files went).
 class ElidingLabel : public QLabel {
 public:
-    using QLabel::QLabel;
+    explicit ElidingLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(parent), mode_(mode) {}
 
     void setFullText(const QString& text) {
         full_ = text;
@@ -42,10 +42,11 @@ protected:
 private:
     void elide() {
         const int room = contentsRect().width() - 2 * margin();
-        setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, std::max(0, room)));
+        setText(fontMetrics().elidedText(full_, mode_, std::max(0, room)));
     }
 
     QString full_;
+    Qt::TextElideMode mode_;
 };
 
 }  // namespace
@@ -56,17 +57,19 @@ const QString StatusLine::kScanCheckPending = QStringLiteral("Prüfe …");
 StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("statusLine"));
     setSizeGripEnabled(false);
-    label_ = new ElidingLabel(this);
+    label_ = new ElidingLabel(Qt::ElideMiddle, this);
     label_->setObjectName(QStringLiteral("statusLineText"));
     label_->setTextFormat(Qt::PlainText);
     label_->setAccessibleName(QStringLiteral("Statuszeile"));
-    addWidget(label_, 3);
-    auto* scanCheck = new ElidingLabel(this);
+    addWidget(label_, 1);
+    // The verdict comes first and what falls short after it, so the end
+    // goes when there is no room; the tooltip holds it whole.
+    auto* scanCheck = new ElidingLabel(Qt::ElideRight, this);
     scanCheck->setObjectName(QStringLiteral("scanCheckText"));
     scanCheck->setTextFormat(Qt::PlainText);
     scanCheck->setAccessibleName(QStringLiteral("Lesbarkeit"));
     scanCheck_ = scanCheck;
-    addPermanentWidget(scanCheck_, 2);
+    addPermanentWidget(scanCheck_, 1);
 }
 
 void StatusLine::showScanCheck(const QString& verdict) { static_cast<ElidingLabel*>(scanCheck_)->setFullText(verdict); }
