@@ -35,7 +35,7 @@ QString shown(const std::string& utf8) {
 
 }  // namespace
 
-ReadBack readBack(const QImage& picture, Symbology symbology) {
+ReadBack readBack(const QImage& picture, Symbology symbology, bool withAddOn) {
     ReadBack out;
     if (picture.isNull()) return out;
     const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
@@ -43,17 +43,18 @@ ReadBack readBack(const QImage& picture, Symbology symbology) {
     hints.setFormats(decoderFormat(symbology));
     hints.setTryHarder(true);
     hints.setTryRotate(false);
-    // An add-on is looked for on every row first (a row through the
-    // main symbol's top may miss the add-on below its digits); a symbol
-    // without one is read on the second pass.
-    hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
+    // A drawn add-on is looked for on every row first (a row through the
+    // main symbol's top may miss the add-on below its digits), and the main
+    // symbol alone on a second pass; a symbol without one is read once.
+    hints.setEanAddOnSymbol(withAddOn ? ZXing::EanAddOnSymbol::Require : ZXing::EanAddOnSymbol::Ignore);
     // Code 128's characters above 127 are Latin-1 (ISO/IEC 15417); left to
     // guess, the decoder takes some runs of them for another character set.
     hints.setCharacterSet("ISO-8859-1");
     const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
                                 static_cast<int>(grey.bytesPerLine()));
     ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid()) result = ZXing::ReadBarcode(view, hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Ignore));
+    if (!result.isValid() && withAddOn)
+        result = ZXing::ReadBarcode(view, hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Ignore));
     out.readable = result.isValid();
     if (out.readable) out.text = result.text();
     return out;
@@ -66,7 +67,7 @@ ScanCheck checkScan(const QImage& picture, const DrawRequest& request, const Dra
     // What the symbol carries, where it is not the data as drawn (an
     // ISBN's EAN-13, GS1 element strings, an add-on's digits).
     check.expected = toUtf8(outcome.encoded ? *outcome.encoded : outcome.data);
-    check.read = readBack(picture, request.symbology);
+    check.read = readBack(picture, request.symbology, !request.addOn.empty());
     if (outcome.symbol) check.shortfalls = shortfalls(request, *outcome.symbol, moduleMicrometres);
     return check;
 }

@@ -23,7 +23,8 @@ struct ReadBack {
     std::string text;  // UTF-8, what the decoder read
 };
 
-ReadBack readBack(const QImage& picture, Symbology symbology);
+// `withAddOn`: the picture holds an EAN-2 or EAN-5 add-on, read with it.
+ReadBack readBack(const QImage& picture, Symbology symbology, bool withAddOn = false);
 
 struct ScanCheck {
     Symbology symbology = Symbology::Code39;
