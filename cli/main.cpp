@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -19,6 +21,19 @@ namespace {
 // like) would land among our messages; only its critical errors are shown.
 void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) std::fputs((message.toUtf8() + '\n').constData(), stderr);
+}
+
+// Whether a run needs Qt's application object: text needs the font
+// database, which needs a platform; the metafile takes its reference from
+// the screen, a PNG states the resolution the screen gives a picture, SVG
+// and PDF are drawn by Qt's painter on a device. Bars alone in BMP and JPEG
+// need none of that, and a batch of them starts without loading a platform.
+bool needsApplication(const tarvel::cli::Invocation& run) {
+    using tarvel::FileFormat;
+    if (tarvel::mayDrawText(run.request)) return true;
+    return std::any_of(run.formats.begin(), run.formats.end(), [](FileFormat f) {
+        return f == FileFormat::Emf || f == FileFormat::Png || f == FileFormat::Svg || f == FileFormat::Pdf;
+    });
 }
 
 }  // namespace
@@ -39,10 +54,14 @@ int main(int argc, char** argv) {
     // font configuration (the largest part of a start) is not read at all.
     Parsed parsed = parseCommandLine(arguments);
     std::optional<tarvel::FontWarmUp> fonts;
-    if (!parsed.invocation || parsed.invocation->request.textSize > 0) fonts.emplace();
+    if (!parsed.invocation || tarvel::mayDrawText(parsed.invocation->request)) fonts.emplace();
     qInstallMessageHandler(quietQt);
     int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
+    std::optional<QGuiApplication> app;
+    if (!parsed.invocation || needsApplication(*parsed.invocation))
+        app.emplace(qtArgc, argv);
+    else
+        std::setlocale(LC_ALL, "");  // as the application object would: the system's messages in the user's language
     // Before anything can end the program: Qt releases the font
     // configuration when the application object goes.
     if (fonts) fonts->wait();

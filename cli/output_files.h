@@ -31,7 +31,8 @@ struct FileRequest {
 };
 
 // The picture the raster files of a drawing are made from:
-// paintSymbol(symbol, kDpi), or with a module width paintSized.
+// paintSymbol(symbol, kDpi) (for bars alone its 1-bit form, painted
+// directly), or with a module width paintSized.
 QImage paintForFiles(const Symbol& symbol, const FileRequest& request);
 
 // The bytes of every requested format of one drawing. `painted`, when

@@ -266,6 +266,11 @@ bool readsTextSize(Symbology symbology) {
            symbology != Symbology::UPCE && symbology != Symbology::ISBN;
 }
 
+bool mayDrawText(const DrawRequest& request) {
+    if (request.symbology == Symbology::ISBN || !request.addOn.empty()) return true;
+    return readsTextSize(request.symbology) ? request.textSize > 0 : request.eanDigits;
+}
+
 DrawOutcome draw(const DrawRequest& request) {
     DrawOutcome out;
     out.data = request.data;

@@ -128,6 +128,11 @@ struct DrawOutcome {
 bool readsRatio(Symbology symbology);
 bool readsTextSize(Symbology symbology);
 
+// Whether the symbol of a request may carry text: the text line, EAN's and
+// UPC's digits, an ISBN's heading, an add-on's digits. Without it the
+// drawing is bars alone, which need no fonts.
+bool mayDrawText(const DrawRequest& request);
+
 // Never throws for bad input: every refusal comes back in the outcome.
 // (std::bad_alloc may still escape.)
 DrawOutcome draw(const DrawRequest& request);

@@ -81,7 +81,8 @@ std::string narrowed(std::string_view pattern);
 // The drawing cursor with the two ways of painting at it.
 class SymbolBuilder {
 public:
-    SymbolBuilder(int factor, int startX) : factor_(factor), x_(startX) {}
+    // Room for the bars of most symbols at once: a batch draws many.
+    SymbolBuilder(int factor, int startX) : factor_(factor), x_(startX) { bars_.reserve(64); }
 
     // Digits give element widths in modules, bar first; painted as
     // (bar, space) pairs, the last space advancing the cursor too.

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "export/little_endian.h"
+#include <QtEndian>
 #include "core/errors.h"
 
 namespace tarvel {
@@ -86,60 +86,90 @@ int pixelsPerMetre(int dotsPerInch) {
     return static_cast<int>((20000LL * dotsPerInch + 254) / 508);
 }
 
-MonochromeDib monochromeDib(const QImage& picture, int pixelsPerMetre) {
-    const QImage mono = toMonochrome(picture);
+namespace {
+
+void putLittleEndian32(uchar*& at, quint32 v) {
+    qToLittleEndian(v, at);
+    at += 4;
+}
+
+void putLittleEndian16(uchar*& at, quint16 v) {
+    qToLittleEndian(v, at);
+    at += 2;
+}
+
+// BITMAPINFOHEADER and the two colour table entries of a 1-bit picture.
+void putDibInfo(uchar* at, const QImage& mono, qsizetype imageSize, int pixelsPerMetre) {
+    putLittleEndian32(at, kInfoHeaderSize);
+    putLittleEndian32(at, static_cast<quint32>(mono.width()));
+    putLittleEndian32(at, static_cast<quint32>(mono.height()));  // positive: rows bottom-up
+    putLittleEndian16(at, 1);                                    // planes
+    putLittleEndian16(at, 1);                                    // bits per pixel
+    putLittleEndian32(at, 0);                                    // BI_RGB, uncompressed
+    putLittleEndian32(at, static_cast<quint32>(imageSize));
+    putLittleEndian32(at, static_cast<quint32>(pixelsPerMetre));  // 0: resolution not stated
+    putLittleEndian32(at, static_cast<quint32>(pixelsPerMetre));
+    putLittleEndian32(at, 2);           // colours used
+    putLittleEndian32(at, 0);           // all colours important
+    putLittleEndian32(at, 0x00000000);  // entry 0: black (B, G, R, 0)
+    putLittleEndian32(at, 0x00FFFFFF);  // entry 1: white
+}
+
+// The rows of a 1-bit picture bottom-up, each padded to 4 bytes.
+void putDibBits(uchar* at, const QImage& mono, qsizetype stride) {
     const int width = mono.width();
     const int height = mono.height();
-    const qsizetype stride = monoRowBytes(width);
-    const qsizetype imageSize = stride * height;
-
-    MonochromeDib dib;
-    dib.info.reserve(kInfoHeaderSize + kColourTableSize);
-    put32(dib.info, kInfoHeaderSize);
-    put32(dib.info, static_cast<quint32>(width));
-    put32(dib.info, static_cast<quint32>(height));  // positive: rows bottom-up
-    put16(dib.info, 1);                              // planes
-    put16(dib.info, 1);                              // bits per pixel
-    put32(dib.info, 0);                              // BI_RGB, uncompressed
-    put32(dib.info, static_cast<quint32>(imageSize));
-    put32(dib.info, static_cast<quint32>(pixelsPerMetre));  // 0: resolution not stated
-    put32(dib.info, static_cast<quint32>(pixelsPerMetre));
-    put32(dib.info, 2);                              // colours used
-    put32(dib.info, 0);                              // all colours important
-    put32(dib.info, 0x00000000);                     // entry 0: black (B, G, R, 0)
-    put32(dib.info, 0x00FFFFFF);                     // entry 1: white
-
-    dib.bits = QByteArray(imageSize, '\0');
-    if (dib.bits.size() != imageSize) throw std::bad_alloc();
-    const qsizetype fullBytes = width / 8;
+    const auto fullBytes = static_cast<std::size_t>(width / 8);
     const int restBits = width % 8;
     const uchar restMask = static_cast<uchar>(0xFF00 >> restBits);
-    for (int y = 0; y < height; ++y) {
-        const uchar* src = mono.constScanLine(y);
-        auto* dst = reinterpret_cast<uchar*>(dib.bits.data()) + (height - 1 - y) * stride;
+    const uchar* src = mono.constBits();
+    const qsizetype srcStride = mono.bytesPerLine();
+    for (int y = 0; y < height; ++y, src += srcStride) {
+        uchar* dst = at + (height - 1 - y) * stride;
         // Format_Mono keeps the leftmost pixel in the highest bit, as a DIB
-        // does; the bits past the right edge are cleared so that the same
-        // picture always gives the same bytes.
-        std::memcpy(dst, src, static_cast<size_t>(fullBytes));
-        if (restBits) dst[fullBytes] = src[fullBytes] & restMask;
+        // does; the bits past the right edge and the padding are cleared so
+        // that the same picture always gives the same bytes.
+        std::memcpy(dst, src, fullBytes);
+        std::size_t written = fullBytes;
+        if (restBits) dst[written++] = src[fullBytes] & restMask;
+        std::memset(dst + written, 0, static_cast<std::size_t>(stride) - written);
     }
+}
+
+}  // namespace
+
+MonochromeDib monochromeDib(const QImage& picture, int pixelsPerMetre) {
+    const QImage mono = toMonochrome(picture);
+    const qsizetype stride = monoRowBytes(mono.width());
+    const qsizetype imageSize = stride * mono.height();
+    MonochromeDib dib;
+    dib.info = QByteArray(kInfoHeaderSize + kColourTableSize, Qt::Uninitialized);
+    dib.bits = QByteArray(imageSize, Qt::Uninitialized);
+    if (dib.info.size() != kInfoHeaderSize + kColourTableSize || dib.bits.size() != imageSize) throw std::bad_alloc();
+    putDibInfo(reinterpret_cast<uchar*>(dib.info.data()), mono, imageSize, pixelsPerMetre);
+    putDibBits(reinterpret_cast<uchar*>(dib.bits.data()), mono, stride);
     return dib;
 }
 
 QByteArray bmpBytes(const QImage& picture, int pixelsPerMetre) {
-    const MonochromeDib dib = monochromeDib(picture, pixelsPerMetre);
-    const qsizetype offBits = kFileHeaderSize + dib.info.size();
-    const qsizetype fileSize = offBits + dib.bits.size();
-    QByteArray out;
-    out.reserve(fileSize);
-    out.append("BM", 2);
-    put32(out, static_cast<quint32>(fileSize));
-    put16(out, 0);
-    put16(out, 0);
-    put32(out, static_cast<quint32>(offBits));
-    out.append(dib.info);
-    out.append(dib.bits);
+    // One buffer, written in place: a batch writes many small files, and
+    // every extra copy and allocation shows in its rate.
+    const QImage mono = toMonochrome(picture);
+    const qsizetype stride = monoRowBytes(mono.width());
+    const qsizetype imageSize = stride * mono.height();
+    const qsizetype offBits = kFileHeaderSize + kInfoHeaderSize + kColourTableSize;
+    const qsizetype fileSize = offBits + imageSize;
+    QByteArray out(fileSize, Qt::Uninitialized);
     if (out.size() != fileSize) throw std::bad_alloc();
+    auto* at = reinterpret_cast<uchar*>(out.data());
+    *at++ = 'B';
+    *at++ = 'M';
+    putLittleEndian32(at, static_cast<quint32>(fileSize));
+    putLittleEndian16(at, 0);
+    putLittleEndian16(at, 0);
+    putLittleEndian32(at, static_cast<quint32>(offBits));
+    putDibInfo(at, mono, imageSize, pixelsPerMetre);
+    putDibBits(at + kInfoHeaderSize + kColourTableSize, mono, stride);
     return out;
 }
 

@@ -23,6 +23,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/errors.h"
+
 namespace tarvel {
 
 int pointsToPixels(int pointSize, int dpi) {
@@ -33,6 +35,18 @@ namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFFu;
 constexpr QRgb kBlack = 0xFF000000u;
+
+// Fills the whole rows first..last-1 of a picture's memory by doubling
+// copies of row `first`: a handful of memcpy calls however tall the band.
+void copyFirstRowDown(uchar* bits, qsizetype stride, int first, int last) {
+    uchar* const top = bits + first * stride;
+    int done = 1;
+    while (first + done < last) {
+        const int n = std::min(done, last - first - done);
+        std::memcpy(top + done * stride, top, static_cast<std::size_t>(n) * stride);
+        done += n;
+    }
+}
 
 // The picture's memory, looked up once per picture rather than per row
 // (QImage::scanLine checks for sharing on every call).
@@ -46,17 +60,7 @@ struct Pixels {
         if (x1 >= x2) return;
         for (int r = y1; r < y2; ++r) std::fill(row(r) + x1, row(r) + x2, colour);
     }
-    // Fills the whole rows first..last-1 by doubling copies of row `first`:
-    // a handful of memcpy calls however tall the band.
-    void copyRowDown(int first, int last) const {
-        uchar* const top = bits + first * stride;
-        int done = 1;
-        while (first + done < last) {
-            const int n = std::min(done, last - first - done);
-            std::memcpy(top + done * stride, top, static_cast<std::size_t>(n) * stride);
-            done += n;
-        }
-    }
+    void copyRowDown(int first, int last) const { copyFirstRowDown(bits, stride, first, last); }
     uchar* bits;
     qsizetype stride;
     int width, height;
@@ -66,9 +70,17 @@ struct Pixels {
 // row of the picture is one of a few rows: one per band between distinct bar
 // tops and bottoms. Each such row is built once and copied down; the white
 // rows below the bars are filled once. Every pixel is written exactly once.
-void paintBarsAndBackground(const Pixels& pixels, const std::vector<Bar>& bars) {
-    const int width = pixels.width, height = pixels.height;
+// Whether a bar blackens row `row` of a band that starts there.
+bool crossesRow(const Bar& bar, int row) { return bar.x2 > bar.x1 && bar.bottom > row && bar.top <= row; }
+
+// The picture falls into bands of rows that the same bars cross, split
+// where a bar starts or ends. Calls paintBand(top, bottom) for each band,
+// top to bottom, the last one reaching the picture's bottom edge; the
+// painter paints the band's first row and copies it down.
+template <typename PaintBand>
+void forEachBand(const std::vector<Bar>& bars, int width, int height, PaintBand paintBand) {
     std::vector<int> edges;
+    edges.reserve(2 * bars.size());
     for (const Bar& bar : bars) {
         if (bar.x2 > bar.x1 && bar.bottom > bar.top && bar.bottom > 0 && bar.x2 > 0 && bar.x1 < width) {
             edges.push_back(std::min(bar.bottom, height));
@@ -77,23 +89,41 @@ void paintBarsAndBackground(const Pixels& pixels, const std::vector<Bar>& bars) 
     }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-
     int top = 0;
     for (int bottom : edges) {
+        paintBand(top, bottom);
+        top = bottom;
+    }
+    if (top < height) paintBand(top, height);
+}
+
+void paintBarsAndBackground(const Pixels& pixels, const std::vector<Bar>& bars) {
+    const int width = pixels.width;
+    forEachBand(bars, width, pixels.height, [&](int top, int bottom) {
         QRgb* row = pixels.row(top);
         std::fill_n(row, width, kWhite);
         for (const Bar& bar : bars) {
-            if (bar.x2 <= bar.x1 || bar.bottom <= top || bar.top > top) continue;
+            if (!crossesRow(bar, top)) continue;
             const int x1 = std::max(bar.x1, 0), x2 = std::min(bar.x2, width);
             if (x1 < x2) std::fill(row + x1, row + x2, kBlack);
         }
         pixels.copyRowDown(top, bottom);
-        top = bottom;
+    });
+}
+
+// Clears the bits of pixels x1..x2-1 (x1 < x2) in a 1-bit row whose
+// leftmost pixel is the highest bit of its first byte.
+void clearBits(uchar* row, int x1, int x2) {
+    const int first = x1 >> 3, last = (x2 - 1) >> 3;
+    const auto fromX1 = static_cast<uchar>(0xFFu >> (x1 & 7));
+    const auto toX2 = static_cast<uchar>(0xFFu << (7 - ((x2 - 1) & 7)));
+    if (first == last) {
+        row[first] &= static_cast<uchar>(~(fromX1 & toX2));
+        return;
     }
-    if (top < height) {
-        std::fill_n(pixels.row(top), width, kWhite);
-        pixels.copyRowDown(top, height);
-    }
+    row[first] &= static_cast<uchar>(~fromX1);
+    std::memset(row + first + 1, 0, static_cast<std::size_t>(last - first - 1));
+    row[last] &= static_cast<uchar>(~toX2);
 }
 
 // A glyph as Qt paints it, kept as its black runs relative to the pen
@@ -413,6 +443,39 @@ void drawTextWithQt(QImage& image, const QFont& font, int x, int y, const QStrin
 
 }  // namespace
 
+bool paintsText(const Symbol& symbol, int dpi) {
+    return std::any_of(symbol.texts.begin(), symbol.texts.end(), [dpi](const TextItem& item) {
+        return item.pointSize > 0 && !item.text.empty() && pointsToPixels(item.pointSize, dpi) > 0;
+    });
+}
+
+QImage paintBarsMonochrome(const Symbol& symbol) {
+    QImage image(symbol.width, symbol.height, QImage::Format_Mono);
+    if (image.isNull()) throw std::bad_alloc();
+    image.setColorTable({kBlack, kWhite});
+    const int width = image.width();
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine());
+    uchar* const bits = image.bits();
+    // A white row: a set bit for each pixel, the bits past the right edge
+    // and the row's padding cleared, so that equal pictures have equal bytes.
+    const auto fullBytes = static_cast<std::size_t>(width / 8);
+    const int restBits = width % 8;
+    forEachBand(symbol.bars, width, image.height(), [&](int top, int bottom) {
+        uchar* row = bits + static_cast<std::size_t>(top) * stride;
+        std::memset(row, 0xFF, fullBytes);
+        std::size_t written = fullBytes;
+        if (restBits) row[written++] = static_cast<uchar>(0xFFu << (8 - restBits));
+        std::memset(row + written, 0, stride - written);
+        for (const Bar& bar : symbol.bars) {
+            if (!crossesRow(bar, top)) continue;
+            const int x1 = std::max(bar.x1, 0), x2 = std::min(bar.x2, width);
+            if (x1 < x2) clearBits(row, x1, x2);
+        }
+        copyFirstRowDown(bits, static_cast<qsizetype>(stride), top, bottom);
+    });
+    return image;
+}
+
 QImage paintSymbol(const Symbol& symbol, int dpi) {
     QImage image(symbol.width, symbol.height, QImage::Format_RGB32);
     if (image.isNull()) throw std::bad_alloc();
@@ -424,6 +487,10 @@ QImage paintSymbol(const Symbol& symbol, int dpi) {
         // Qt's default size, which a font of 0 pixels would get.
         const int pixelSize = pointsToPixels(item.pointSize, dpi);
         if (pixelSize <= 0) continue;
+        // Fonts need Qt's application object; without one Qt would end the
+        // program. A caller that left it out for bars alone got text.
+        if (!QCoreApplication::instance())
+            throw ConvertError("Der Text des Barcodes kann ohne Schriften nicht gezeichnet werden");
         TextPainter& painter = textPainter();
         if (!painter.paint(pixels, pixelSize, item.x, item.y, item.text))
             drawTextWithQt(image, painter.fontAt(pixelSize).font, item.x, item.y,

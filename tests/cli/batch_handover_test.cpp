@@ -4,6 +4,7 @@
 // held at once still comes out whole.
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -150,4 +151,48 @@ TEST(CliBatchHandOver, ARunWithoutTextStillFailsOnUnwritableResults) {
     EXPECT_EQ(written.out, QByteArray("1\tA\n2\tB\n"));
     EXPECT_EQ(filesIn(dir.path() + "/o/000001"), QStringList{"Bar.bmp"});
     EXPECT_EQ(filesIn(dir.path() + "/o/000002"), QStringList{"Bar.bmp"});
+}
+
+// Bars alone in BMP and JPEG are drawn without Qt's application object and
+// straight into 1 bit; a metafile or a PNG needs the application, and so
+// does an add-on's text. Both ways give the same bytes, for bars, an
+// add-on's digits and the sized files too.
+TEST(CliBatchHandOver, FilesDrawnWithoutTheApplicationEqualThoseDrawnWithIt) {
+    QTemporaryDir dir;
+    struct Case {
+        QStringList arguments;
+        QByteArray input;
+    };
+    const Case cases[] = {
+        {{"--symbology", "ean13", "--text-size", "0"}, "400638133393\n978316148410\n"},
+        {{"--symbology", "ean13", "--text-size", "0", "--addon", "12"}, "400638133393\n"},
+        {{"--symbology", "code39", "--text-size", "0", "--factor", "3", "--ratio", "1:2"}, "TARVEL-39\n"},
+        {{"--symbology", "itf14", "--text-size", "0", "--quiet-zone", "standard"}, "1540014128876\n"},
+        {{"--symbology", "code128", "--text-size", "0", "--module-width", "0,33", "--dpi", "300"}, "ab12345678\n"},
+    };
+    for (const Case& c : cases) {
+        const QString what = c.arguments.join(' ');
+        const QStringList withoutApplication =
+            c.arguments + QStringList{"--batch", "-", "--out", "plain", "--formats", "bmp,bmp90,bmp180,jpeg"};
+        const QStringList withApplication =
+            c.arguments + QStringList{"--batch", "-", "--out", "full", "--formats", "bmp,bmp90,bmp180,jpeg,png,emf"};
+        const CliResult plain = runCli(withoutApplication, dir.path(), c.input);
+        const CliResult full = runCli(withApplication, dir.path(), c.input);
+        ASSERT_EQ(plain.exitCode, 0) << what.toStdString() << plain.err.toStdString();
+        ASSERT_EQ(full.exitCode, 0) << what.toStdString() << full.err.toStdString();
+        EXPECT_EQ(plain.out, full.out) << what.toStdString();
+        const QStringList lines = QDir(dir.path() + "/plain").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(lines.size(), c.input.count('\n')) << what.toStdString();
+        for (const QString& line : lines) {
+            const QStringList files = filesIn(dir.path() + "/plain/" + line);
+            ASSERT_EQ(files.size(), 4) << what.toStdString();
+            for (const QString& file : files) {
+                QFile a(dir.path() + "/plain/" + line + "/" + file), b(dir.path() + "/full/" + line + "/" + file);
+                ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << file.toStdString();
+                EXPECT_TRUE(a.readAll() == b.readAll()) << what.toStdString() << " " << file.toStdString();
+            }
+        }
+        QDir(dir.path() + "/plain").removeRecursively();
+        QDir(dir.path() + "/full").removeRecursively();
+    }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -231,6 +233,41 @@ TEST(Drawing, EveryBarCoversRowsInsideThePicture) {
         for (const Bar& b : out.symbol->bars) {
             EXPECT_TRUE(0 <= b.x1 && b.x1 < b.x2 && b.x2 <= out.symbol->width) << b.x1 << ".." << b.x2;
             EXPECT_TRUE(0 < b.bottom && b.bottom <= out.symbol->height) << "bottom " << b.bottom;
+        }
+    }
+}
+
+// A request that may not draw text gets bars alone (tarvel-cli then starts
+// without fonts); one that may, for each symbology, does draw some.
+TEST(Drawing, MayDrawTextTellsWhichDrawingsCarryText) {
+    struct Case { Symbology symbology; const char32_t* data; const char32_t* addOn; };
+    const Case cases[] = {
+        {Symbology::Code39, U"AB-12", U""},         {Symbology::Interleaved2of5, U"1234", U""},
+        {Symbology::EAN13, U"400638133393", U""},   {Symbology::EAN13, U"400638133393", U"12"},
+        {Symbology::EAN8, U"9638507", U""},         {Symbology::Code128A, U"AB", U""},
+        {Symbology::Code128B, U"ab", U""},          {Symbology::Code128C, U"1234", U""},
+        {Symbology::Code128GS1, U"0101234", U""},   {Symbology::Code128Auto, U"ab1234", U""},
+        {Symbology::GS1_128, U"(01)04006381333931", U""}, {Symbology::UPCA, U"03600029145", U""},
+        {Symbology::UPCA, U"03600029145", U"12345"}, {Symbology::UPCE, U"0123456", U""},
+        {Symbology::ISBN, U"978-3-16-148410-0", U""}, {Symbology::ITF14, U"1540014128876", U""},
+    };
+    for (const Case& c : cases) {
+        for (int textSize : {0, 8}) {
+            for (bool eanDigits : {false, true}) {
+                DrawRequest r;
+                r.symbology = c.symbology;
+                r.data = c.data;
+                r.addOn = c.addOn;
+                r.textSize = textSize;
+                r.eanDigits = eanDigits;
+                const DrawOutcome out = draw(r);
+                SCOPED_TRACE(toUtf8(c.data) + " add-on " + toUtf8(c.addOn) + " text size " + std::to_string(textSize) +
+                             (eanDigits ? " with digits" : " without digits"));
+                ASSERT_TRUE(out.symbol) << out.refusal->message;
+                const bool carriesText = std::any_of(out.symbol->texts.begin(), out.symbol->texts.end(),
+                                                     [](const TextItem& t) { return t.pointSize > 0 && !t.text.empty(); });
+                EXPECT_EQ(carriesText, mayDrawText(r));
+            }
         }
     }
 }
