@@ -42,6 +42,15 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The settings of the next drawing, and the bar height of the picture on show.
+    struct Settings {
+        int factor = 0;
+        int textSize = 0;
+        int quietZone = 0;
+        int barHeight = 0;
+    };
+    Settings settings() const { return {factor, textSize, quietZone, barHeight}; }
+
     // The settings of the next drawing.
     int factor = 0;
     int textSize = 0;
