@@ -42,6 +42,45 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The settings of the next drawing, and the bar height of the picture on show.
+    struct Settings {
+        int factor = 0;
+        int textSize = 0;
+        int quietZone = 0;
+        int barHeight = 0;
+    };
+    Settings settings() const { return {factor, textSize, quietZone, barHeight}; }
+    // The symbology the next drawing uses, a radio button's or the "Barcode" menu's.
+    Symbology checkedSymbology() const;
+    // Whether an export has started and not yet finished.
+    bool exporting() const;
+    // Whether the first activation has run (and drawn the first picture).
+    bool activated() const { return activated_; }
+    // The Info dialog, built when first wanted so the start does not wait for
+    // it; public for its tests, which read its layout before it is ever shown.
+    AboutDialog* aboutDialog();
+    // Whether the Info dialog has been built; it is built when first wanted.
+    bool aboutDialogBuilt() const { return aboutDialog_ != nullptr; }
+    // The printer "Drucken…" prints on; the print dialog sets it up.
+    QPrinter& printer();
+
+signals:
+    // An export has ended: its box, when it failed, has been shown; when it
+    // succeeded, the clipboard holds its picture and the status line says
+    // where its files went.
+    void exportFinished();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    // Closing waits for a running export to end, with its clipboard and
+    // its box: no export is left half done.
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab walk tabStops(), whichever buttons are checked.
+    bool focusNextPrevChild(bool next) override;
+
+private:
     // The settings of the next drawing.
     int factor = 0;
     int textSize = 0;
@@ -104,10 +143,6 @@ public:
     // What the picture holds, whether the fields hold other input, and
     // where the last export or save went.
     StatusLine* statusLine;
-    // The Info dialog, built when it is first wanted: the first picture
-    // does not need it, so the start does not wait for it.
-    AboutDialog* aboutDialog();
-    bool aboutDialogBuilt() const { return aboutDialog_ != nullptr; }
 
     // Handlers.
     void firstActivation();
@@ -129,8 +164,6 @@ public:
     // Starts the export of the picture on show; the files are written on
     // a thread of their own, and exportFinished() tells of the end.
     void exportPicture();
-    // Whether an export has started and not yet finished.
-    bool exporting() const;
     void saveAs();
     void print();
     void showAbout();
@@ -141,35 +174,11 @@ public:
     // completed data back, then shows the refusal or the picture.
     void draw(Symbology symbology);
     void drawChecked();
-    Symbology checkedSymbology() const;
     // The radio button of one of the window's eight symbologies, else null.
     QRadioButton* selectorOf(Symbology symbology) const;
     // The name the window and its status line give a symbology.
     QString captionOf(Symbology symbology) const;
 
-    // The printer "Drucken…" prints on; the print dialog sets it up.
-    QPrinter& printer();
-
-    // Whether the first activation has run.
-    bool activated() const { return activated_; }
-
-signals:
-    // An export has ended: its box, when it failed, has been shown; when it
-    // succeeded, the clipboard holds its picture and the status line says
-    // where its files went.
-    void exportFinished();
-
-protected:
-    void changeEvent(QEvent* event) override;
-    // Closing waits for a running export to end, with its clipboard and
-    // its box: no export is left half done.
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    // Tab and Shift+Tab walk tabStops(), whichever buttons are checked.
-    bool focusNextPrevChild(bool next) override;
-
-private:
     AboutDialog* aboutDialog_ = nullptr;
     // The symbology picked in the menu that has no radio button; empty
     // while a radio button is checked.

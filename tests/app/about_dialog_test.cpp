@@ -31,7 +31,7 @@ protected:
         return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
     }
     void openAbout() {
-        window->aboutAction->trigger();
+        ui.aboutAction->trigger();
         ASSERT_TRUE(becomesActive(box()));
     }
     void backToMainWindow() {
@@ -51,7 +51,7 @@ protected:
 TEST_F(AboutTest, BuiltWhenFirstOpened) {
     EXPECT_FALSE(window->aboutDialogBuilt());
     EXPECT_EQ(window->findChild<tarvel::AboutDialog*>(), nullptr);
-    window->aboutAction->trigger();
+    ui.aboutAction->trigger();
     ASSERT_TRUE(window->aboutDialogBuilt());
     EXPECT_TRUE(becomesActive(box()));
     EXPECT_EQ(window->findChildren<tarvel::AboutDialog*>().size(), 1);
@@ -182,11 +182,11 @@ TEST_F(AboutTest, MainWindowKeepsWorkingWhileTheDialogIsOpen) {
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           w->mapTo(window.get(), QPoint(6, w->height() / 2)));
     };
-    clickInWindow(window->factor2Button);
-    clickInWindow(window->quietZoneStepper->upButton());
-    type(window->barHeightEdit, "60", true);
-    EXPECT_EQ(window->factor, 2);
-    EXPECT_EQ(window->quietZone, 2);
+    clickInWindow(ui.factor2Button);
+    clickInWindow(ui.quietZoneStepper->upButton());
+    type(ui.barHeightEdit, "60", true);
+    EXPECT_EQ(window->settings().factor, 2);
+    EXPECT_EQ(window->settings().quietZone, 2);
     EXPECT_EQ(picture().size(), QSize(2 * 2 + 2 * 223, 60 + 15));
     EXPECT_TRUE(box()->isVisible());
     EXPECT_TRUE(shown.empty());
@@ -228,11 +228,11 @@ TEST_F(AboutTest, ReopensWhereTheUserLeftIt) {
 // The activation step runs at the first activation only, so returning to the
 // main window keeps the user's choices and their picture.
 TEST_F(AboutTest, ReturningToTheMainWindowKeepsSettingsAndPicture) {
-    click(window->factor3Button);
-    click(window->ratio12Button);
-    click(window->textOffButton);
-    QTest::mouseClick(window->quietZoneStepper->upButton(), Qt::LeftButton);
-    type(window->barHeightEdit, "70", true);
+    click(ui.factor3Button);
+    click(ui.ratio12Button);
+    click(ui.textOffButton);
+    QTest::mouseClick(ui.quietZoneStepper->upButton(), Qt::LeftButton);
+    type(ui.barHeightEdit, "70", true);
     const QImage before = picture();
     ASSERT_EQ(before.size(), QSize(2 * 2 + 3 * 182, 70));
 
@@ -242,12 +242,12 @@ TEST_F(AboutTest, ReturningToTheMainWindowKeepsSettingsAndPicture) {
     QTest::mouseClick(box()->okButton, Qt::LeftButton);
     backToMainWindow();
 
-    EXPECT_EQ(window->factor, 3);
-    EXPECT_EQ(window->quietZone, 2);
-    EXPECT_EQ(window->textSize, 0);
-    EXPECT_EQ(window->quietZoneEdit->text(), "2");
-    EXPECT_TRUE(window->textOffButton->isChecked());
-    EXPECT_TRUE(window->ratio12Button->isChecked());
+    EXPECT_EQ(window->settings().factor, 3);
+    EXPECT_EQ(window->settings().quietZone, 2);
+    EXPECT_EQ(window->settings().textSize, 0);
+    EXPECT_EQ(ui.quietZoneEdit->text(), "2");
+    EXPECT_TRUE(ui.textOffButton->isChecked());
+    EXPECT_TRUE(ui.ratio12Button->isChecked());
     EXPECT_EQ(picture(), before);
     EXPECT_TRUE(shown.empty());
 }

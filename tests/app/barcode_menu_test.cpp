@@ -23,9 +23,8 @@ namespace {
 
 // Opens "Barcode" from the menu bar with the keyboard (Alt+E) and triggers
 // the item by its caption, as a user would.
-void pick(tarvel::MainWindow* window, const QString& caption) {
+void pick(QWidget* window, QMenu* menu, const QString& caption) {
     QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
-    QMenu* menu = window->symbologyMenu;
     ASSERT_TRUE(menu->isVisible()) << "menu not open";
     QAction* target = nullptr;
     for (QAction* a : menu->actions())
@@ -34,10 +33,10 @@ void pick(tarvel::MainWindow* window, const QString& caption) {
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(target).center());
 }
 
-bool noneChecked(const tarvel::MainWindow* window) {
-    for (QRadioButton* b : {window->code39Button, window->interleavedButton, window->ean13Button, window->ean8Button,
-                            window->code128AButton, window->code128BButton, window->code128CButton,
-                            window->code128GS1Button})
+bool noneChecked(const testsupport::WindowControls& ui) {
+    for (QRadioButton* b : {ui.code39Button, ui.interleavedButton, ui.ean13Button, ui.ean8Button,
+                            ui.code128AButton, ui.code128BButton, ui.code128CButton,
+                            ui.code128GS1Button})
         if (b->isChecked()) return false;
     return true;
 }
@@ -46,16 +45,16 @@ bool noneChecked(const tarvel::MainWindow* window) {
 
 TEST_F(WindowTest, BarcodeMenuListsTheWindowsFourAndTheNewOnes) {
     QStringList captions;
-    for (QAction* a : window->symbologyMenu->actions())
+    for (QAction* a : ui.symbologyMenu->actions())
         if (!a->isSeparator()) captions << a->text();
     EXPECT_EQ(captions, (QStringList{"Code 39", "2/5 Interleaved", "EAN 13", "EAN 8", "Code 128 (automatisch)",
                                      "GS1-128", "UPC-A", "UPC-E", "ISBN", "ITF-14"}));
     // Beside "Datei".
     const QList<QAction*> bar = window->menuBar()->actions();
     ASSERT_GE(bar.size(), 2);
-    EXPECT_EQ(bar[0]->menu(), window->fileMenu);
-    EXPECT_EQ(bar[1]->menu(), window->symbologyMenu);
-    EXPECT_TRUE(window->symbologyAction(Symbology::Code39)->isChecked());
+    EXPECT_EQ(bar[0]->menu(), ui.fileMenu);
+    EXPECT_EQ(bar[1]->menu(), ui.symbologyMenu);
+    EXPECT_TRUE(ui.symbologyAction(Symbology::Code39)->isChecked());
 }
 
 TEST_F(WindowTest, EachNewSymbologyDrawsFromTheMenu) {
@@ -70,44 +69,44 @@ TEST_F(WindowTest, EachNewSymbologyDrawsFromTheMenu) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
-        type(window->dataEdit, QString::fromUtf8(c.data));
-        pick(window.get(), QString::fromUtf8(c.caption));
+        type(ui.dataEdit, QString::fromUtf8(c.data));
+        pick(window.get(), ui.symbologyMenu, QString::fromUtf8(c.caption));
         EXPECT_TRUE(shown.empty()) << (shown.empty() ? "" : shown.front().text.toStdString());
-        EXPECT_TRUE(noneChecked(window.get()));
+        EXPECT_TRUE(noneChecked(ui));
         EXPECT_EQ(window->checkedSymbology(), c.s);
-        EXPECT_TRUE(window->symbologyAction(c.s)->isChecked());
-        EXPECT_TRUE(window->statusLine->text().contains(QString::fromUtf8(c.caption)))
-            << window->statusLine->text().toStdString();
-        EXPECT_FALSE(window->ratioBox->isEnabled());
+        EXPECT_TRUE(ui.symbologyAction(c.s)->isChecked());
+        EXPECT_TRUE(ui.statusLine->text().contains(QString::fromUtf8(c.caption)))
+            << ui.statusLine->text().toStdString();
+        EXPECT_FALSE(ui.ratioBox->isEnabled());
         const auto d = testsupport::decode(picture(), testsupport::zxingFormat(c.s));
         EXPECT_TRUE(d.valid);
         EXPECT_EQ(d.text, c.read);
         // A setting redraws the same symbology.
-        click(window->factor2Button);
+        click(ui.factor2Button);
         EXPECT_EQ(window->checkedSymbology(), c.s);
         EXPECT_EQ(testsupport::decode(picture(), testsupport::zxingFormat(c.s)).text, c.read);
-        click(window->factor1Button);
+        click(ui.factor1Button);
     }
 }
 
 TEST_F(WindowTest, TheWindowsFourFromTheMenuCheckTheirRadioButtons) {
-    type(window->dataEdit, QStringLiteral("400638133368"));
-    pick(window.get(), QStringLiteral("UPC-A"));  // refused: check digit 8 for UPC-A is wrong
+    type(ui.dataEdit, QStringLiteral("400638133368"));
+    pick(window.get(), ui.symbologyMenu, QStringLiteral("UPC-A"));  // refused: check digit 8 for UPC-A is wrong
     shown.clear();
-    pick(window.get(), QStringLiteral("EAN 13"));
-    EXPECT_TRUE(window->ean13Button->isChecked());
+    pick(window.get(), ui.symbologyMenu, QStringLiteral("EAN 13"));
+    EXPECT_TRUE(ui.ean13Button->isChecked());
     EXPECT_EQ(window->checkedSymbology(), Symbology::EAN13);
     EXPECT_EQ(testsupport::decode(picture(), ZXing::BarcodeFormat::EAN13).text, "4006381333689");
     // Code 39 was checked before UPC-A; picking it from the menu draws it.
-    pick(window.get(), QStringLiteral("ITF-14"));
-    pick(window.get(), QStringLiteral("Code 39"));
-    EXPECT_TRUE(window->code39Button->isChecked());
+    pick(window.get(), ui.symbologyMenu, QStringLiteral("ITF-14"));
+    pick(window.get(), ui.symbologyMenu, QStringLiteral("Code 39"));
+    EXPECT_TRUE(ui.code39Button->isChecked());
     EXPECT_EQ(window->checkedSymbology(), Symbology::Code39);
     // A radio button clicked after a menu symbology takes over, and the
     // menu follows it.
-    pick(window.get(), QStringLiteral("Code 128 (automatisch)"));
-    click(window->ean8Button);
+    pick(window.get(), ui.symbologyMenu, QStringLiteral("Code 128 (automatisch)"));
+    click(ui.ean8Button);
     EXPECT_EQ(window->checkedSymbology(), Symbology::EAN8);
-    EXPECT_TRUE(window->symbologyAction(Symbology::EAN8)->isChecked());
-    EXPECT_FALSE(window->symbologyAction(Symbology::Code128Auto)->isChecked());
+    EXPECT_TRUE(ui.symbologyAction(Symbology::EAN8)->isChecked());
+    EXPECT_FALSE(ui.symbologyAction(Symbology::Code128Auto)->isChecked());
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <vector>
 
@@ -34,21 +35,21 @@ testsupport::Decoded decoded(const QImage& picture) {
 TEST_F(WindowTest, EachCode128SelectorDrawsItsVariant) {
     struct Case { QRadioButton* button; int width; const char* id; };
     const Case cases[] = {
-        {window->code128AButton, 169, "]C0"},
-        {window->code128BButton, 169, "]C0"},
-        {window->code128CButton, 103, "]C0"},
-        {window->code128GS1Button, 180, "]C1"},
+        {ui.code128AButton, 169, "]C0"},
+        {ui.code128BButton, 169, "]C0"},
+        {ui.code128CButton, 103, "]C0"},
+        {ui.code128GS1Button, 180, "]C1"},
     };
     for (const Case& c : cases) {
-        click(window->code39Button);  // enables the ratio box again
-        ASSERT_TRUE(window->ratioBox->isEnabled());
+        click(ui.code39Button);  // enables the ratio box again
+        ASSERT_TRUE(ui.ratioBox->isEnabled());
         check(c.button);
         const std::string name = c.button->objectName().toStdString();
         EXPECT_FALSE(c.button->isVisible()) << name;
         EXPECT_EQ(picture().size(), QSize(c.width, 65)) << name;
-        EXPECT_EQ(window->pictureView->size(), QSize(c.width, 65)) << name;
-        EXPECT_FALSE(window->ratioBox->isEnabled()) << name;
-        EXPECT_EQ(window->dataEdit->text(), "400638133368") << name;
+        EXPECT_EQ(ui.pictureView->size(), QSize(c.width, 65)) << name;
+        EXPECT_FALSE(ui.ratioBox->isEnabled()) << name;
+        EXPECT_EQ(ui.dataEdit->text(), "400638133368") << name;
         const auto d = decoded(picture());
         EXPECT_EQ(d.text, "400638133368") << name;
         EXPECT_EQ(d.symbologyId, c.id) << name;
@@ -57,95 +58,97 @@ TEST_F(WindowTest, EachCode128SelectorDrawsItsVariant) {
 }
 
 TEST_F(WindowTest, Code128FollowsFactorQuietZoneAndTextLine) {
-    window->factor = 3;
-    window->quietZone = 4;
-    check(window->code128GS1Button);
+    click(ui.factor3Button);
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(ui.quietZoneStepper->upButton(), Qt::LeftButton);
+    ASSERT_EQ(window->settings().factor, 3);
+    ASSERT_EQ(window->settings().quietZone, 4);
+    check(ui.code128GS1Button);
     EXPECT_EQ(picture().size(), QSize(8 + 3 * 178, 65));
     EXPECT_EQ(testsupport::blackColumns(picture(), 0).substr(0, 4), "4-9,");
     EXPECT_EQ(decoded(picture()).symbologyId, "]C1");
-    click(window->textOffButton);
+    click(ui.textOffButton);
     EXPECT_EQ(picture().size(), QSize(8 + 3 * 178, 50));
     EXPECT_EQ(decoded(picture()).text, "400638133368");
 }
 
 TEST_F(WindowTest, SubsetCCompletesAnOddDigitCountInTheField) {
-    type(window->dataEdit, "123");
-    check(window->code128CButton);
-    EXPECT_EQ(window->dataEdit->text(), "1230");
+    type(ui.dataEdit, "123");
+    check(ui.code128CButton);
+    EXPECT_EQ(ui.dataEdit->text(), "1230");
     EXPECT_EQ(picture().width(), 2 + 11 * 2 + 35);
     EXPECT_EQ(decoded(picture()).text, "1230");
     // Other subsets start from the completed text.
-    check(window->code128BButton);
-    EXPECT_EQ(window->dataEdit->text(), "1230");
+    check(ui.code128BButton);
+    EXPECT_EQ(ui.dataEdit->text(), "1230");
     EXPECT_EQ(picture().width(), 2 + 11 * 4 + 35);
     EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(WindowTest, SubsetCRefusesANonDigitAndKeepsEverything) {
-    check(window->code128CButton);
+    check(ui.code128CButton);
     const QImage before = picture();
 
-    type(window->dataEdit, "1a2");
-    click(window->textOffButton);  // redraws subset C
+    type(ui.dataEdit, "1a2");
+    click(ui.textOffButton);  // redraws subset C
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
     EXPECT_TRUE(shown[0].text.contains(QString::fromUtf8("\u201Ea\u201C"))) << shown[0].text.toStdString();
     EXPECT_TRUE(shown[0].text.contains("Code 128 C"));
-    EXPECT_EQ(window->dataEdit->text(), "1a2");  // neither emptied nor completed
+    EXPECT_EQ(ui.dataEdit->text(), "1a2");  // neither emptied nor completed
     EXPECT_EQ(picture(), before);
-    EXPECT_FALSE(window->ratioBox->isEnabled());
+    EXPECT_FALSE(ui.ratioBox->isEnabled());
 
     // Once the field holds digits again, the drawing uses the new pairs.
-    type(window->dataEdit, "12");
-    click(window->textOnButton);
+    type(ui.dataEdit, "12");
+    click(ui.textOnButton);
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(picture().size(), QSize(2 + 11 + 35, 65));
     EXPECT_EQ(decoded(picture()).text, "12");
 }
 
 TEST_F(WindowTest, SelectingSubsetCWithLettersKeepsTheEarlierPicture) {
-    type(window->dataEdit, "AB");
+    type(ui.dataEdit, "AB");
     const QImage code39 = picture();  // the typed text, drawn as it stands
-    check(window->code128CButton);
+    check(ui.code128CButton);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
     EXPECT_TRUE(shown[0].text.contains(QString::fromUtf8("\u201EA\u201C")));
     EXPECT_EQ(picture(), code39);
-    EXPECT_EQ(window->dataEdit->text(), "AB");
+    EXPECT_EQ(ui.dataEdit->text(), "AB");
 }
 
 TEST_F(WindowTest, Code128RefusesCharactersOutsideTheSubset) {
-    check(window->code128BButton);
+    check(ui.code128BButton);
     struct Case { QRadioButton* button; const char* data; const char* named; };
     const Case cases[] = {
-        {window->code128BButton, "Gr\u00FC\u00DFe", "\u201E\u00FC\u201C kann in Code 128 B"},
-        {window->code128AButton, "Gross", "\u201Er\u201C kann in Code 128 A"},
-        {window->code128GS1Button, "01\u20AC", "\u201E\u20AC\u201C kann in Code 128 EAN"},
+        {ui.code128BButton, "Gr\u00FC\u00DFe", "\u201E\u00FC\u201C kann in Code 128 B"},
+        {ui.code128AButton, "Gross", "\u201Er\u201C kann in Code 128 A"},
+        {ui.code128GS1Button, "01\u20AC", "\u201E\u20AC\u201C kann in Code 128 EAN"},
     };
     for (const Case& c : cases) {
         shown.clear();
-        typeAny(window->dataEdit, QString::fromUtf8(c.data));
+        typeAny(ui.dataEdit, QString::fromUtf8(c.data));
         // The picture on show follows the typing as far as it can be drawn.
         const QImage before = picture();
-        if (c.button->isChecked()) click(window->textOffButton);
+        if (c.button->isChecked()) click(ui.textOffButton);
         else check(c.button);
         ASSERT_EQ(shown.size(), 1u) << c.data;
         EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
         EXPECT_TRUE(shown[0].text.contains(QString::fromUtf8(c.named))) << shown[0].text.toStdString();
-        EXPECT_EQ(window->dataEdit->text(), QString::fromUtf8(c.data));
+        EXPECT_EQ(ui.dataEdit->text(), QString::fromUtf8(c.data));
         EXPECT_EQ(picture(), before);
     }
 }
 
 TEST_F(WindowTest, Code128BarHeightThatIsNoIntegerShowsTheErrorBox) {
-    check(window->code128BButton);
-    type(window->dataEdit, "123");
+    check(ui.code128BButton);
+    type(ui.dataEdit, "123");
     const QImage before = picture();
-    type(window->barHeightEdit, "5O");
-    check(window->code128CButton);
+    type(ui.barHeightEdit, "5O");
+    check(ui.code128CButton);
     ASSERT_TRUE(onlyMessage(ShownMessage::Error, testsupport::notAnIntegerBox("5O")));
     EXPECT_EQ(picture(), before);
     // The preparation before reading the bar height has taken effect.
-    EXPECT_EQ(window->dataEdit->text(), "1230");
-    EXPECT_FALSE(window->ratioBox->isEnabled());
+    EXPECT_EQ(ui.dataEdit->text(), "1230");
+    EXPECT_FALSE(ui.ratioBox->isEnabled());
 }

@@ -129,7 +129,7 @@ protected:
         return ::testing::AssertionFailure() << (held.gaveUp() ? "the export held the window's thread"
                                                                 : "the export never reached its flush");
     }
-    QString status() const { return window->statusLine->text(); }
+    QString status() const { return ui.statusLine->text(); }
     static QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
     static QImage exportedBmp() { return rgb(QImageReader(QStringLiteral("Bar.bmp"), "bmp").read()); }
     std::map<QString, QByteArray> exportedBytes() const {
@@ -160,8 +160,8 @@ TEST_F(ExportWindow, ButtonWritesTheFilesAndFillsTheClipboard) {
               before.convertToFormat(QImage::Format_RGB32));
     // The export changes nothing in the window.
     EXPECT_EQ(picture(), before);
-    EXPECT_EQ(window->dataEdit->text(), "400638133368");
-    EXPECT_EQ(window->barHeight, 50);
+    EXPECT_EQ(ui.dataEdit->text(), "400638133368");
+    EXPECT_EQ(window->settings().barHeight, 50);
 }
 
 TEST_F(ExportWindow, AFileThatCannotBeCreatedShowsTheErrorBox) {
@@ -195,7 +195,7 @@ TEST_F(ExportWindow, AFlushThatFailsShowsTheFolderInTheErrorBox) {
 }
 
 TEST_F(ExportWindow, WithoutAPictureTheButtonWarnsAndWritesNothing) {
-    window->pictureView->setPicture(QImage());
+    ui.pictureView->setPicture(QImage());
     exportByClick();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
@@ -211,19 +211,19 @@ TEST_F(ExportWindow, TheWindowGoesOnWhileTheFilesWaitForTheDisk) {
     const QImage before = picture();
     QSignalSpy finished(window.get(), &tarvel::MainWindow::exportFinished);
     HeldFlush held;
-    ASSERT_TRUE(startHeld(window->exportButton, held));
+    ASSERT_TRUE(startHeld(ui.exportButton, held));
     EXPECT_TRUE(window->exporting());
 
     bool timerFired = false;
     QTimer::singleShot(0, window.get(), [&] { timerFired = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return timerFired; }));
-    type(window->dataEdit, QStringLiteral("TARVEL"), true);
+    type(ui.dataEdit, QStringLiteral("TARVEL"), true);
     EXPECT_NE(picture(), before);
     EXPECT_TRUE(status().startsWith(QStringLiteral("Bild: Code 39, TARVEL,"))) << status().toStdString();
 
-    EXPECT_FALSE(window->exportButton->isEnabled());
-    EXPECT_FALSE(window->saveAsAction->isEnabled());
-    click(window->exportButton);
+    EXPECT_FALSE(ui.exportButton->isEnabled());
+    EXPECT_FALSE(ui.saveAsAction->isEnabled());
+    click(ui.exportButton);
     QTest::keyClick(window.get(), Qt::Key_K, Qt::AltModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(finished.count(), 0);
@@ -241,8 +241,8 @@ TEST_F(ExportWindow, TheWindowGoesOnWhileTheFilesWaitForTheDisk) {
     // The status line speaks of the picture drawn meanwhile, which the
     // files do not hold.
     EXPECT_FALSE(status().contains(QStringLiteral("gespeichert"))) << status().toStdString();
-    EXPECT_TRUE(window->exportButton->isEnabled());
-    EXPECT_TRUE(window->saveAsAction->isEnabled());
+    EXPECT_TRUE(ui.exportButton->isEnabled());
+    EXPECT_TRUE(ui.saveAsAction->isEnabled());
 
     // Alt+K above was refused only because an export ran: now it exports
     // the picture on show.
@@ -262,7 +262,7 @@ TEST_F(ExportWindow, AHeldFlushThatFailsLeavesTheOldFilesAndTheClipboard) {
     ASSERT_TRUE(shown.empty());
     const auto oldFiles = exportedBytes();
     ASSERT_EQ(oldFiles.size(), 5u);
-    click(window->factor2Button);
+    click(ui.factor2Button);
     const QString pictureStatus = status();
     const QString box = "Verzeichnis " + QDir::toNativeSeparators(QFileInfo(cwd.path()).canonicalFilePath()) +
                         " kann nicht auf den Datenträger geschrieben werden.";
@@ -272,7 +272,7 @@ TEST_F(ExportWindow, AHeldFlushThatFailsLeavesTheOldFilesAndTheClipboard) {
         QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
         QSignalSpy finished(window.get(), &tarvel::MainWindow::exportFinished);
         HeldFlush held(failing);
-        ASSERT_TRUE(startHeld(window->exportButton, held));
+        ASSERT_TRUE(startHeld(ui.exportButton, held));
         EXPECT_TRUE(shown.empty());
         held.release(true);
         ASSERT_TRUE(finished.wait());
@@ -280,7 +280,7 @@ TEST_F(ExportWindow, AHeldFlushThatFailsLeavesTheOldFilesAndTheClipboard) {
         EXPECT_EQ(exportedBytes(), oldFiles);
         EXPECT_TRUE(clipboardUntouched());
         EXPECT_EQ(status(), pictureStatus);
-        EXPECT_TRUE(window->exportButton->isEnabled());
+        EXPECT_TRUE(ui.exportButton->isEnabled());
     }
 }
 
@@ -288,15 +288,15 @@ TEST_F(ExportWindow, AHeldFlushThatFailsLeavesTheOldFilesAndTheClipboard) {
 // on the button afterwards, although Qt moves it on from a disabled button.
 TEST_F(ExportWindow, SpaceOnTheButtonKeepsTheFocusThere) {
     QSignalSpy finished(window.get(), &tarvel::MainWindow::exportFinished);
-    window->exportButton->setFocus(Qt::TabFocusReason);
+    ui.exportButton->setFocus(Qt::TabFocusReason);
     HeldFlush held;
-    QTest::keyClick(window->exportButton, Qt::Key_Space);
+    QTest::keyClick(ui.exportButton, Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.holding(); }));
-    EXPECT_FALSE(window->exportButton->hasFocus());
+    EXPECT_FALSE(ui.exportButton->hasFocus());
     held.release();
     ASSERT_TRUE(finished.wait());
     EXPECT_TRUE(shown.empty());
-    EXPECT_TRUE(window->exportButton->hasFocus());
+    EXPECT_TRUE(ui.exportButton->hasFocus());
 }
 
 // Closing the window, or destroying it, while the files wait for the disk
@@ -312,7 +312,7 @@ TEST_F(ExportWindow, ClosingTheWindowWaitsForTheExport) {
         }
         QSignalSpy finished(window.get(), &tarvel::MainWindow::exportFinished);
         HeldFlush held;
-        ASSERT_TRUE(startHeld(window->exportButton, held));
+        ASSERT_TRUE(startHeld(ui.exportButton, held));
         // Let go only once the window has had time to start closing; a
         // window that did not wait would find no files.
         std::thread releaser([&held] {

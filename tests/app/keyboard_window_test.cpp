@@ -28,7 +28,7 @@ protected:
     // The object names of the focus widget after each press, starting from
     // the data field.
     QStringList tabThrough(int presses, bool backwards = false) {
-        window->dataEdit->setFocus(Qt::OtherFocusReason);
+        ui.dataEdit->setFocus(Qt::OtherFocusReason);
         QStringList visited;
         for (int i = 0; i < presses; ++i) {
             QWidget* focus = QApplication::focusWidget();
@@ -54,11 +54,11 @@ TEST_F(KeyboardWindow, TabOrderIsTheSameWhicheverButtonsAreChecked) {
          {"barHeightEdit", "code39Button", "ratio13Button", "factor1Button", "textOnButton", "textSizeStepper",
           "exportButton", "quietZoneStepper", "pictureScroll", "dataEdit"}},
         {"2/5, 1 : 2, factor 2, nein",
-         {window->interleavedButton, window->ratio12Button, window->factor2Button, window->textOffButton},
+         {ui.interleavedButton, ui.ratio12Button, ui.factor2Button, ui.textOffButton},
          {"barHeightEdit", "interleavedButton", "ratio12Button", "factor2Button", "textOffButton",
           "textSizeStepper", "exportButton", "quietZoneStepper", "pictureScroll", "dataEdit"}},
         // The ratio group is disabled for EAN and is passed over.
-        {"then EAN 8, factor 3", {window->ean8Button, window->factor3Button},
+        {"then EAN 8, factor 3", {ui.ean8Button, ui.factor3Button},
          {"barHeightEdit", "ean8Button", "factor3Button", "textOffButton", "textSizeStepper", "exportButton",
           "quietZoneStepper", "pictureScroll", "dataEdit"}},
     };
@@ -76,18 +76,18 @@ TEST_F(KeyboardWindow, TabOrderIsTheSameWhicheverButtonsAreChecked) {
 }
 
 TEST_F(KeyboardWindow, SteppersShowTheFocusAndStepByArrowKeys) {
-    for (tarvel::UpDownStepper* stepper : {window->textSizeStepper, window->quietZoneStepper}) {
+    for (tarvel::UpDownStepper* stepper : {ui.textSizeStepper, ui.quietZoneStepper}) {
         SCOPED_TRACE(stepper->objectName().toStdString());
-        window->dataEdit->setFocus();
+        ui.dataEdit->setFocus();
         const QImage unfocused = stepper->grab().toImage();
         EXPECT_FALSE(tarvel::focusMarkerShown(stepper));
         stepper->setFocus(Qt::TabFocusReason);
         EXPECT_TRUE(tarvel::focusMarkerShown(stepper));
         EXPECT_NE(stepper->grab().toImage(), unfocused);
     }
-    window->quietZoneStepper->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(window->quietZoneStepper, Qt::Key_Up);
-    EXPECT_EQ(window->quietZoneEdit->text(), QStringLiteral("2"));
+    ui.quietZoneStepper->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ui.quietZoneStepper, Qt::Key_Up);
+    EXPECT_EQ(ui.quietZoneEdit->text(), QStringLiteral("2"));
 }
 
 TEST_F(KeyboardWindow, AccessKeysAreUniqueWithinTheWindow) {
@@ -127,7 +127,7 @@ TEST_F(KeyboardWindow, EveryControlThatTakesTheFocusHasAGermanAccessibleName) {
         ++checked;
     }
     EXPECT_GE(checked, 15);
-    for (QAction* a : window->fileMenu->actions())
+    for (QAction* a : ui.fileMenu->actions())
         if (!a->isSeparator()) {
             EXPECT_FALSE(a->text().isEmpty());
         }
@@ -139,14 +139,14 @@ TEST_F(KeyboardWindow, AccessKeysReachTheFieldsAndGroups) {
         QWidget* reached;
     };
     const Case cases[] = {
-        {Qt::Key_N, window->dataEdit},
-        {Qt::Key_G, window->barHeightEdit},
-        {Qt::Key_C, window->code39Button},  // a group is entered at its checked button
-        {Qt::Key_Z, window->quietZoneStepper},
+        {Qt::Key_N, ui.dataEdit},
+        {Qt::Key_G, ui.barHeightEdit},
+        {Qt::Key_C, ui.code39Button},  // a group is entered at its checked button
+        {Qt::Key_Z, ui.quietZoneStepper},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reached->objectName().toStdString());
-        window->exportButton->setFocus(Qt::OtherFocusReason);
+        ui.exportButton->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(window.get(), c.key, Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), c.reached);
     }
@@ -155,10 +155,10 @@ TEST_F(KeyboardWindow, AccessKeysReachTheFieldsAndGroups) {
 TEST_F(KeyboardWindow, ThePictureShowsItsTabStop) {
     const QStringList visited = tabThrough(9);
     ASSERT_EQ(visited.last(), QStringLiteral("pictureScroll"));
-    EXPECT_TRUE(tarvel::focusMarkerShown(window->pictureScroll));
-    const QImage focused = window->pictureScroll->grab().toImage();
-    QTest::keyClick(window->pictureScroll, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), window->dataEdit);
-    EXPECT_FALSE(tarvel::focusMarkerShown(window->pictureScroll));
-    EXPECT_NE(window->pictureScroll->grab().toImage(), focused);
+    EXPECT_TRUE(tarvel::focusMarkerShown(ui.pictureScroll));
+    const QImage focused = ui.pictureScroll->grab().toImage();
+    QTest::keyClick(ui.pictureScroll, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), ui.dataEdit);
+    EXPECT_FALSE(tarvel::focusMarkerShown(ui.pictureScroll));
+    EXPECT_NE(ui.pictureScroll->grab().toImage(), focused);
 }

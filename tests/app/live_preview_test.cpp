@@ -23,7 +23,7 @@ namespace {
 
 class LivePreview : public WindowTest {
 protected:
-    QString status() const { return window->statusLine->text(); }
+    QString status() const { return ui.statusLine->text(); }
 
     // Alt+K, as a user exports, and the wait for the files.
     void exportByKey() {
@@ -41,19 +41,19 @@ protected:
 
 TEST_F(LivePreview, TypedDataIsWhatTheExportWrites) {
     testsupport::TemporaryCwd cwd;
-    type(window->dataEdit, QStringLiteral("NEW-DATA-123"));
-    EXPECT_TRUE(window->pictureView->isCurrent());
+    type(ui.dataEdit, QStringLiteral("NEW-DATA-123"));
+    EXPECT_TRUE(ui.pictureView->isCurrent());
     EXPECT_TRUE(status().startsWith(QStringLiteral("Bild: Code 39, NEW-DATA-123, "))) << status().toStdString();
     exportByKey();
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(decodedFile(QStringLiteral("Bar.bmp"), ZXing::BarcodeFormat::Code39), QStringLiteral("NEW-DATA-123"));
-    EXPECT_EQ(window->dataEdit->text(), QStringLiteral("NEW-DATA-123"));
+    EXPECT_EQ(ui.dataEdit->text(), QStringLiteral("NEW-DATA-123"));
 }
 
 // A text that cannot be drawn as it stands keeps the last picture, greyed,
 // and the status line says why; no box interrupts the typing.
 TEST_F(LivePreview, NotYetDrawableTextIsNamedWithoutABox) {
-    click(window->ean13Button);
+    click(ui.ean13Button);
     struct Case {
         const char* typed;
         const char* why;
@@ -69,45 +69,45 @@ TEST_F(LivePreview, NotYetDrawableTextIsNamedWithoutABox) {
         SCOPED_TRACE(c.typed);
         // All but the last key; the last one leaves the picture as it was.
         const QString typed = QString::fromUtf8(c.typed);
-        type(window->dataEdit, typed.chopped(std::min<qsizetype>(1, typed.size())));
+        type(ui.dataEdit, typed.chopped(std::min<qsizetype>(1, typed.size())));
         const QImage before = picture();
-        if (typed.isEmpty()) QTest::keyClick(window->dataEdit, Qt::Key_Backspace);
-        else QTest::keyClicks(window->dataEdit, typed.right(1));
+        if (typed.isEmpty()) QTest::keyClick(ui.dataEdit, Qt::Key_Backspace);
+        else QTest::keyClicks(ui.dataEdit, typed.right(1));
         EXPECT_TRUE(shown.empty());
-        EXPECT_FALSE(window->pictureView->isCurrent());
+        EXPECT_FALSE(ui.pictureView->isCurrent());
         EXPECT_EQ(picture(), before);
         EXPECT_TRUE(status().endsWith(QStringLiteral(" – Nicht gezeichnet: ") + QString::fromUtf8(c.why)))
             << status().toStdString();
-        EXPECT_EQ(window->dataEdit->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(ui.dataEdit->text(), QString::fromUtf8(c.typed));
     }
     // Twelve digits are drawn with their check digit, which is named but
     // not written into the field while the user types.
-    type(window->dataEdit, QStringLiteral("978316148410"));
-    EXPECT_TRUE(window->pictureView->isCurrent());
-    EXPECT_EQ(window->dataEdit->text(), QStringLiteral("978316148410"));
+    type(ui.dataEdit, QStringLiteral("978316148410"));
+    EXPECT_TRUE(ui.pictureView->isCurrent());
+    EXPECT_EQ(ui.dataEdit->text(), QStringLiteral("978316148410"));
     EXPECT_TRUE(status().endsWith(QStringLiteral(" – Prüfziffer 0 angehängt"))) << status().toStdString();
     EXPECT_EQ(testsupport::decode(picture(), ZXing::BarcodeFormat::EAN13).text, "9783161484100");
 }
 
 TEST_F(LivePreview, AChangedCheckDigitIsNamedAndCtrlZBringsTheTypedOneBack) {
-    click(window->ean13Button);
-    type(window->dataEdit, QStringLiteral("4006381333930"), true);
+    click(ui.ean13Button);
+    type(ui.dataEdit, QStringLiteral("4006381333930"), true);
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(window->dataEdit->text(), QStringLiteral("4006381333931"));
-    EXPECT_TRUE(window->pictureView->isCurrent());
+    EXPECT_EQ(ui.dataEdit->text(), QStringLiteral("4006381333931"));
+    EXPECT_TRUE(ui.pictureView->isCurrent());
     EXPECT_TRUE(status().endsWith(QStringLiteral(" – Prüfziffer 0 ersetzt durch 1"))) << status().toStdString();
 
-    QTest::keyClick(window->dataEdit, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(window->dataEdit->text(), QStringLiteral("4006381333930"));
+    QTest::keyClick(ui.dataEdit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ui.dataEdit->text(), QStringLiteral("4006381333930"));
     // The restored text is input like any other: not drawable as it stands.
-    EXPECT_FALSE(window->pictureView->isCurrent());
+    EXPECT_FALSE(ui.pictureView->isCurrent());
 }
 
 TEST_F(LivePreview, ExportOfAPictureThatIsNotCurrentFirstDrawsAsEnterDoes) {
     testsupport::TemporaryCwd cwd;
-    click(window->ean13Button);
+    click(ui.ean13Button);
     // Refused: the box says why and nothing is written.
-    type(window->dataEdit, QStringLiteral("123"));
+    type(ui.dataEdit, QStringLiteral("123"));
     QTest::keyClick(window.get(), Qt::Key_K, Qt::AltModifier);
     // An access key clicks its button after a short show of the press.
     for (int i = 0; i < 500 && shown.empty(); ++i) QTest::qWait(10);
@@ -116,15 +116,15 @@ TEST_F(LivePreview, ExportOfAPictureThatIsNotCurrentFirstDrawsAsEnterDoes) {
 
     // Completed as Enter completes it, then written.
     shown.clear();
-    type(window->dataEdit, QStringLiteral("4006381333930"));
+    type(ui.dataEdit, QStringLiteral("4006381333930"));
     exportByKey();
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(window->dataEdit->text(), QStringLiteral("4006381333931"));
+    EXPECT_EQ(ui.dataEdit->text(), QStringLiteral("4006381333931"));
     EXPECT_EQ(decodedFile(QStringLiteral("Bar.bmp"), ZXing::BarcodeFormat::EAN13), QStringLiteral("4006381333931"));
 
     // A bar height typed without Enter is taken as Enter takes it.
-    type(window->barHeightEdit, QStringLiteral("80"));
+    type(ui.barHeightEdit, QStringLiteral("80"));
     exportByKey();
-    EXPECT_EQ(window->barHeight, 80);
+    EXPECT_EQ(window->settings().barHeight, 80);
     EXPECT_EQ(QImage(QStringLiteral("Bar.bmp")).size(), picture().size());
 }

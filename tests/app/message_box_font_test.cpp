@@ -20,8 +20,8 @@ TEST_F(WindowTest, MessageBoxesUseTheWindowsFont) {
         boxText = box->text();
         box->accept();
     });
-    click(window->ean13Button);
-    type(window->dataEdit, QStringLiteral("123"), true);
+    click(ui.ean13Button);
+    type(ui.dataEdit, QStringLiteral("123"), true);
     tarvel::setMessageSink(std::move(recording));
 
     EXPECT_EQ(boxText, QStringLiteral("Bitte 12 oder 13 Zahlen eingeben!!"));

@@ -89,7 +89,7 @@ protected:
     }
     // The rounding the status line names, before the printout's self-check.
     QString printed() const {
-        return window->statusLine->text().section(QStringLiteral("Gedruckt: "), 1).section(QStringLiteral(" – "), 0, 0);
+        return ui.statusLine->text().section(QStringLiteral("Gedruckt: "), 1).section(QStringLiteral(" – "), 0, 0);
     }
 
     // The window is active again once a dialog has closed, as on a desktop;
@@ -107,7 +107,7 @@ protected:
 }  // namespace
 
 TEST_F(PrintWindow, EveryModuleIsWholeDotsAndThePrintoutScans) {
-    click(window->factor3Button);  // printing does not depend on the factor on screen
+    click(ui.factor3Button);  // printing does not depend on the factor on screen
     EXPECT_EQ(print(0.33), QStringLiteral("0,33 mm → 4 Punkte = 0,339 mm bei 300 dpi"));
     ASSERT_TRUE(shown.empty()) << shown[0].text.toStdString();
     const QImage page = testsupport::rasterisePdf(testsupport::readFile(dir.filePath(QStringLiteral("druck.pdf"))), kDpi);
@@ -121,7 +121,7 @@ TEST_F(PrintWindow, EveryModuleIsWholeDotsAndThePrintoutScans) {
     std::set<int> widths(runs.begin(), runs.end());
     EXPECT_EQ(widths, (std::set<int>{4, 12}));
     EXPECT_EQ(testsupport::decode(page, ZXing::BarcodeFormat::Code39).text, "400638133368");
-    EXPECT_TRUE(window->statusLine->text().contains(QStringLiteral("4 Punkte"))) << window->statusLine->text().toStdString();
+    EXPECT_TRUE(ui.statusLine->text().contains(QStringLiteral("4 Punkte"))) << ui.statusLine->text().toStdString();
 }
 
 TEST_F(PrintWindow, TheModuleWidthIsRememberedAndCancellingPrintsNothing) {
@@ -211,7 +211,7 @@ TEST_F(PrintWindow, AWidthTooLargeForThePageIsNamedAndNotRemembered) {
 // The dialog names the printout's size as the width is typed: the factor-1
 // drawing (225 x 65 modules) at the rounded module width.
 TEST_F(PrintWindow, TheDialogNamesTheSizeOnPaper) {
-    click(window->factor2Button);
+    click(ui.factor2Button);
     QStringList sizes;
     answerModuleWidth([&](tarvel::ModuleWidthDialog* w) {
         for (const char* typed : {"0,33", "0.5"}) {
@@ -231,7 +231,7 @@ TEST_F(PrintWindow, TheDialogNamesTheSizeOnPaper) {
 // the status line the printout's self-check, and the choice is offered
 // again; the picture on show keeps the window's quiet zone.
 TEST_F(PrintWindow, StandardQuietZoneIsPrintedAndNamed) {
-    click(window->ean13Button);
+    click(ui.ean13Button);
     const QImage onShow = picture();
     QString sizeAsSet, sizeStandard;
     answerModuleWidth([&](tarvel::ModuleWidthDialog* w) {
@@ -247,10 +247,10 @@ TEST_F(PrintWindow, StandardQuietZoneIsPrintedAndNamed) {
     // 95 modules, the digit room of 9 and the quiet zone on each side.
     EXPECT_TRUE(sizeAsSet.startsWith(QStringLiteral("39,0 × "))) << sizeAsSet.toStdString();
     EXPECT_TRUE(sizeStandard.startsWith(QStringLiteral("39,7 × "))) << sizeStandard.toStdString();
-    EXPECT_TRUE(window->statusLine->text().contains(QStringLiteral("Lesbar: EAN-13 4006381333689")))
-        << window->statusLine->text().toStdString();
-    EXPECT_FALSE(window->statusLine->text().contains(QStringLiteral("Ruhezone")))
-        << window->statusLine->text().toStdString();
+    EXPECT_TRUE(ui.statusLine->text().contains(QStringLiteral("Lesbar: EAN-13 4006381333689")))
+        << ui.statusLine->text().toStdString();
+    EXPECT_FALSE(ui.statusLine->text().contains(QStringLiteral("Ruhezone")))
+        << ui.statusLine->text().toStdString();
     EXPECT_TRUE(picture() == onShow);
 
     const QImage page = testsupport::rasterisePdf(testsupport::readFile(dir.filePath(QStringLiteral("druck.pdf"))), kDpi);

@@ -127,7 +127,7 @@ TEST_F(SaveAsWindow, EveryFormatIsWrittenByTheExportsWritersAndReadsBack) {
     EXPECT_EQ(testsupport::readFile(path("Bild.emf")), exported["Bar.emf"]);
 
     EXPECT_TRUE(shown == picture());
-    EXPECT_TRUE(window->statusLine->text().contains(path("Bild.emf"))) << window->statusLine->text().toStdString();
+    EXPECT_TRUE(ui.statusLine->text().contains(path("Bild.emf"))) << ui.statusLine->text().toStdString();
     EXPECT_TRUE(shown.size() == picture().size());
     // Only the files chosen: no temporary file is left beside them.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 6);
@@ -171,7 +171,7 @@ void typeInto(QAbstractSpinBox* field, const QString& typed) {
 TEST_F(SaveAsWindow, AtAModuleWidthEveryModuleIsWholePixelsAndTheSizeIsNamed) {
     const QImage factor1 = picture();
     ASSERT_EQ(factor1.size(), QSize(225, 65));
-    click(window->factor3Button);
+    click(ui.factor3Button);
     ASSERT_GT(picture().width(), 2 * 225);
 
     QString sizeShown, roundingShown;
@@ -189,7 +189,7 @@ TEST_F(SaveAsWindow, AtAModuleWidthEveryModuleIsWholePixelsAndTheSizeIsNamed) {
     EXPECT_FALSE(fieldsEnabledBefore);
     EXPECT_EQ(roundingShown, QStringLiteral("0,33 mm → 4 Punkte = 0,339 mm bei 300 dpi"));
     EXPECT_EQ(sizeShown, QStringLiteral("76,3 × 22,0 mm bei 0,339 mm Modulbreite"));
-    EXPECT_TRUE(window->statusLine->text().contains(sizeShown)) << window->statusLine->text().toStdString();
+    EXPECT_TRUE(ui.statusLine->text().contains(sizeShown)) << ui.statusLine->text().toStdString();
 
     const QByteArray png = testsupport::readFile(dir.filePath(QStringLiteral("Etikett.png")));
     EXPECT_EQ(testsupport::pngResolution(png), (testsupport::Resolution{11811, 11811, 1}));
@@ -242,7 +242,7 @@ void clickCheck(QCheckBox* check) { QTest::mouseClick(check, Qt::LeftButton, {},
 // the status line gives the self-check of the file, and the picture on show
 // keeps the window's quiet zone. Off, nothing changes.
 TEST_F(SaveAsWindow, StandardQuietZonePutsTheFirstBarWhereTheStandardSays) {
-    click(window->ean13Button);
+    click(ui.ean13Button);
     const QImage onShow = picture();
     ASSERT_EQ(firstBlackColumn(onShow, 0), 1 + 9);
     const std::string completed = "4006381333689";
@@ -286,7 +286,7 @@ TEST_F(SaveAsWindow, StandardQuietZonePutsTheFirstBarWhereTheStandardSays) {
         const QImage saved(dir.filePath(name));
         ASSERT_FALSE(saved.isNull());
         EXPECT_EQ(firstBlackColumn(saved, 0), c.firstBlack);
-        const QString status = window->statusLine->text();
+        const QString status = ui.statusLine->text();
         EXPECT_TRUE(status.contains(QStringLiteral("Lesbar: EAN-13 4006381333689"))) << status.toStdString();
         EXPECT_EQ(status.contains(QStringLiteral("Ruhezone")), !c.standard) << status.toStdString();
         if (c.standard) {

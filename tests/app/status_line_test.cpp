@@ -21,7 +21,7 @@ namespace {
 
 class StatusLineWindow : public WindowTest {
 protected:
-    QString status() const { return window->statusLine->text(); }
+    QString status() const { return ui.statusLine->text(); }
 };
 
 const QString kDefaultPicture = QStringLiteral("Bild: Code 39, 400638133368, 225 × 65 Pixel");
@@ -30,35 +30,35 @@ const QString kDefaultPicture = QStringLiteral("Bild: Code 39, 400638133368, 225
 
 TEST_F(StatusLineWindow, SaysWhatThePictureHoldsAfterEveryDrawing) {
     EXPECT_EQ(status(), kDefaultPicture);
-    click(window->ean13Button);
+    click(ui.ean13Button);
     // The check digit the drawing appended is named.
     EXPECT_EQ(status(), QStringLiteral("Bild: EAN 13, 4006381333689, %1 × %2 Pixel – Prüfziffer 9 angehängt")
                             .arg(picture().width())
                             .arg(picture().height()));
-    click(window->factor2Button);
+    click(ui.factor2Button);
     EXPECT_TRUE(status().endsWith(QStringLiteral("%1 × %2 Pixel").arg(picture().width()).arg(picture().height())));
 }
 
 // Typed data is drawn as it stands; a bar height waits for Enter, since
 // the window would jump with every keystroke.
 TEST_F(StatusLineWindow, MarksATypedBarHeightUntilEnterDrawsIt) {
-    type(window->dataEdit, QStringLiteral("TARVEL"));
+    type(ui.dataEdit, QStringLiteral("TARVEL"));
     EXPECT_EQ(status(), QStringLiteral("Bild: Code 39, TARVEL, %1 × 65 Pixel").arg(picture().width()));
-    type(window->barHeightEdit, QStringLiteral("80"));
+    type(ui.barHeightEdit, QStringLiteral("80"));
     EXPECT_EQ(status(), QStringLiteral("Bild: Code 39, TARVEL, %1 × 65 Pixel – ").arg(picture().width()) +
                             StatusLine::kInputPending);
-    type(window->dataEdit, QStringLiteral("TARVEL"), true);
+    type(ui.dataEdit, QStringLiteral("TARVEL"), true);
     EXPECT_EQ(status(), QStringLiteral("Bild: Code 39, TARVEL, %1 × 95 Pixel").arg(picture().width()));
 }
 
 TEST_F(StatusLineWindow, MarksInputARefusalLeftUndrawn) {
-    click(window->ean13Button);
+    click(ui.ean13Button);
     const QString ean = status().left(status().indexOf(QStringLiteral(" – ")));
-    type(window->dataEdit, QStringLiteral("123"), true);
+    type(ui.dataEdit, QStringLiteral("123"), true);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
     EXPECT_EQ(status(), ean + QStringLiteral(" – Nicht gezeichnet: EAN 13: noch 9 Ziffern"));
-    EXPECT_FALSE(window->pictureView->isCurrent());
+    EXPECT_FALSE(ui.pictureView->isCurrent());
 }
 
 TEST_F(StatusLineWindow, SaysWhereTheExportPutItsFiles) {
@@ -69,7 +69,7 @@ TEST_F(StatusLineWindow, SaysWhereTheExportPutItsFiles) {
     EXPECT_TRUE(status().startsWith(kDefaultPicture + QStringLiteral(" – ")));
     EXPECT_TRUE(status().contains(where)) << status().toStdString();
     // The next drawing speaks of its own picture only.
-    click(window->factor2Button);
+    click(ui.factor2Button);
     EXPECT_FALSE(status().contains(where));
 }
 
@@ -78,7 +78,7 @@ TEST_F(StatusLineWindow, SaysWhereTheExportPutItsFiles) {
 // is wider than the screen.
 TEST_F(StatusLineWindow, LongDataKeepsTheWindowWithinTheScreen) {
     const QString data = QStringLiteral("TARVEL-").repeated(29).left(200);
-    type(window->dataEdit, data, true);
+    type(ui.dataEdit, data, true);
     ASSERT_TRUE(shown.empty()) << shown[0].text.toStdString();
     ASSERT_TRUE(status().contains(data));
 
@@ -88,7 +88,7 @@ TEST_F(StatusLineWindow, LongDataKeepsTheWindowWithinTheScreen) {
     EXPECT_LE(window->minimumSize().width(), room);
 
     // The line shows what fits, and the whole text as its tooltip.
-    const auto* line = window->statusLine->findChild<QLabel*>(QStringLiteral("statusLineText"));
+    const auto* line = ui.statusLine->findChild<QLabel*>(QStringLiteral("statusLineText"));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->toolTip(), status());
     EXPECT_NE(line->text(), status());

@@ -49,13 +49,13 @@ protected:
     // One notch of the wheel with Ctrl held, over the picture; positive
     // away from the user.
     void wheel(int notches, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
-        QWidget* viewport = window->pictureScroll->viewport();
-        const QPointF at = window->pictureView->mapTo(viewport, QPointF(4, 4));
+        QWidget* viewport = ui.pictureScroll->viewport();
+        const QPointF at = ui.pictureView->mapTo(viewport, QPointF(4, 4));
         QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
                           Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &event);
     }
-    int zoom() const { return window->pictureView->zoom(); }
+    int zoom() const { return ui.pictureView->zoom(); }
 
     // Each pixel of `shown` (part of the view at `offset`) is the picture's
     // pixel under it.
@@ -78,17 +78,17 @@ protected:
 TEST_F(ZoomWindow, TheViewMenuOffersTheThreeSteps) {
     // "Datei", "Barcode", "Ansicht".
     ASSERT_EQ(window->menuBar()->actions().size(), 3);
-    EXPECT_EQ(window->menuBar()->actions().at(2)->menu(), window->viewMenu);
-    EXPECT_EQ(window->viewMenu->title(), QStringLiteral("Ans&icht"));
+    EXPECT_EQ(window->menuBar()->actions().at(2)->menu(), ui.viewMenu);
+    EXPECT_EQ(ui.viewMenu->title(), QStringLiteral("Ans&icht"));
     struct Step { QAction* action; QKeySequence key; };
     const Step steps[] = {
-        {window->zoomInAction, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
-        {window->zoomOutAction, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-        {window->zoomResetAction, QKeySequence(Qt::CTRL | Qt::Key_0)},
+        {ui.zoomInAction, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+        {ui.zoomOutAction, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {ui.zoomResetAction, QKeySequence(Qt::CTRL | Qt::Key_0)},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.action->text().toStdString());
-        EXPECT_TRUE(window->viewMenu->actions().contains(s.action));
+        EXPECT_TRUE(ui.viewMenu->actions().contains(s.action));
         EXPECT_EQ(s.action->shortcut(), s.key);
     }
 }
@@ -114,24 +114,24 @@ TEST_F(ZoomWindow, KeysAndWheelStepBetweenOneAndEightTimes) {
         SCOPED_TRACE(c.name);
         c.act();
         EXPECT_EQ(zoom(), c.zoom);
-        EXPECT_EQ(window->pictureView->size(), picture().size() * c.zoom);
-        EXPECT_EQ(window->zoomInAction->isEnabled(), c.zoom < 8);
-        EXPECT_EQ(window->zoomOutAction->isEnabled(), c.zoom > 1);
+        EXPECT_EQ(ui.pictureView->size(), picture().size() * c.zoom);
+        EXPECT_EQ(ui.zoomInAction->isEnabled(), c.zoom < 8);
+        EXPECT_EQ(ui.zoomOutAction->isEnabled(), c.zoom > 1);
     }
     EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(ZoomWindow, FourTimesShowsEveryPixelAsFourByFourScreenPixels) {
-    click(window->factor1Button);
+    click(ui.factor1Button);
     pressTimes(Qt::Key_Plus, 3);
     ASSERT_EQ(zoom(), 4);
-    const QImage whole = window->pictureView->grab().toImage();
+    const QImage whole = ui.pictureView->grab().toImage();
     ASSERT_EQ(whole.size(), picture().size() * 4);
     EXPECT_TRUE(repeatsThePicture(whole, QPoint(0, 0), 4));
     // A part that starts and ends inside a magnified pixel, as scrolling
     // exposes it.
     const QRect part(13, 7, 150, 90);
-    EXPECT_TRUE(repeatsThePicture(window->pictureView->grab(part).toImage(), part.topLeft(), 4));
+    EXPECT_TRUE(repeatsThePicture(ui.pictureView->grab(part).toImage(), part.topLeft(), 4));
     // Each narrow bar (one module at factor 1) is 4 screen columns wide.
     const QImage row = whole.copy(0, 40, whole.width(), 1).convertToFormat(QImage::Format_RGB32);
     int narrowest = whole.width();
@@ -144,17 +144,17 @@ TEST_F(ZoomWindow, FourTimesShowsEveryPixelAsFourByFourScreenPixels) {
 }
 
 TEST_F(ZoomWindow, AMagnifiedPictureLargerThanTheWindowScrolls) {
-    EXPECT_EQ(window->pictureScroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(ui.pictureScroll->horizontalScrollBar()->maximum(), 0);
     pressTimes(Qt::Key_Plus, 7);
     ASSERT_EQ(zoom(), 8);
     // Down to the last row and column of the magnified picture, inside the
     // 8-pixel margin around it.
     const QSize needed = picture().size() * 8 + QSize(16, 16);
-    const auto overhang = [this, needed] { return needed - window->pictureScroll->viewport()->size(); };
+    const auto overhang = [this, needed] { return needed - ui.pictureScroll->viewport()->size(); };
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return window->pictureScroll->horizontalScrollBar()->maximum() == overhang().width();
-    })) << window->pictureScroll->horizontalScrollBar()->maximum();
-    EXPECT_EQ(window->pictureScroll->verticalScrollBar()->maximum(), overhang().height());
+        return ui.pictureScroll->horizontalScrollBar()->maximum() == overhang().width();
+    })) << ui.pictureScroll->horizontalScrollBar()->maximum();
+    EXPECT_EQ(ui.pictureScroll->verticalScrollBar()->maximum(), overhang().height());
     // The window keeps its size; the picture scrolls within it.
     EXPECT_EQ(window->frameGeometry().size(), QSize(590, 351));
 }
@@ -162,8 +162,8 @@ TEST_F(ZoomWindow, AMagnifiedPictureLargerThanTheWindowScrolls) {
 TEST_F(ZoomWindow, ExportsAndTheClipboardKeepThePictureAsDrawn) {
     const auto exportedBmp = [this] {
         testsupport::TemporaryCwd cwd;
-        click(window->exportButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->statusLine->text().contains(cwd.path()); }));
+        click(ui.exportButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ui.statusLine->text().contains(cwd.path()); }));
         return testsupport::readFile(QStringLiteral("Bar.bmp"));
     };
     const QByteArray atOne = exportedBmp();
@@ -180,9 +180,10 @@ TEST_F(ZoomWindow, TheMagnificationSurvivesANewWindow) {
     ASSERT_EQ(zoom(), 4);
     window.reset();
     window = std::make_unique<tarvel::MainWindow>();
+    ui = testsupport::WindowControls(*window);
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_EQ(zoom(), 4);
-    EXPECT_EQ(window->pictureView->size(), picture().size() * 4);
+    EXPECT_EQ(ui.pictureView->size(), picture().size() * 4);
 }

@@ -26,23 +26,28 @@ protected:
         for (int i = 0; i < times; ++i) QTest::mouseClick(arrow, Qt::LeftButton);
     }
 
-    QRadioButton* selector(Symbology s) const { return window->selectorOf(s); }
+    QRadioButton* selector(Symbology s) const { return ui.selectorOf(s); }
 
     // The settings first, on the Code 39 drawing where every control is
     // open, then the data and the symbology.
     void setUpWindow(const Drawing& d) {
-        if (d.ratio12) click(window->ratio12Button);
-        click(d.factor == 1 ? window->factor1Button : d.factor == 2 ? window->factor2Button : window->factor3Button);
-        if (d.textSize == 0) click(window->textOffButton);
-        else press(window->textSizeStepper->upButton(), d.textSize - 8);
-        // The stepper starts at its lowest position and cannot go below the
-        // quiet zone of 1 it starts with; 0 is set as the window holds it.
-        if (d.quietZone == 0) window->quietZone = 0;
-        else press(window->quietZoneStepper->upButton(), d.quietZone - 1);
-        type(window->barHeightEdit, QString::number(d.barHeight), true);
-        type(window->dataEdit, d.data);
+        if (d.ratio12) click(ui.ratio12Button);
+        click(d.factor == 1 ? ui.factor1Button : d.factor == 2 ? ui.factor2Button : ui.factor3Button);
+        if (d.textSize == 0) click(ui.textOffButton);
+        else press(ui.textSizeStepper->upButton(), d.textSize - 8);
+        // The stepper starts at its lowest position, the quiet zone at 1: the
+        // zone is held at 99 while the position goes on to 100, so from there
+        // the way down reaches 0.
+        if (d.quietZone == 0) {
+            press(ui.quietZoneStepper->upButton(), 100);
+            press(ui.quietZoneStepper->downButton(), 99);
+        } else {
+            press(ui.quietZoneStepper->upButton(), d.quietZone - 1);
+        }
+        type(ui.barHeightEdit, QString::number(d.barHeight), true);
+        type(ui.dataEdit, d.data);
         if (selector(d.kind)->isVisible()) {
-            if (selector(d.kind)->isChecked()) type(window->dataEdit, d.data, true);
+            if (selector(d.kind)->isChecked()) type(ui.dataEdit, d.data, true);
             else click(selector(d.kind));
         } else {
             check(selector(d.kind));
@@ -59,9 +64,9 @@ TEST_F(WindowAndCli, SameFilesForEveryDrawing) {
         SetUp();
         setUpWindow(d);
         ASSERT_TRUE(shown.empty()) << shown.front().text.toStdString();
-        ASSERT_EQ(window->factor, d.factor);
-        ASSERT_EQ(window->quietZone, d.quietZone);
-        ASSERT_EQ(window->textSize, d.textSize);
+        ASSERT_EQ(window->settings().factor, d.factor);
+        ASSERT_EQ(window->settings().quietZone, d.quietZone);
+        ASSERT_EQ(window->settings().textSize, d.textSize);
 
         testsupport::TemporaryCwd cwd;
         exportByClick();
@@ -72,7 +77,7 @@ TEST_F(WindowAndCli, SameFilesForEveryDrawing) {
         QTemporaryDir cliDir;
         const CliResult run = runCli(d.arguments(), cliDir.path());
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_EQ(QString::fromUtf8(run.out).trimmed(), window->dataEdit->text());
+        EXPECT_EQ(QString::fromUtf8(run.out).trimmed(), ui.dataEdit->text());
         EXPECT_EQ(QDir(cliDir.path()).entryList(QDir::Files, QDir::Name), names);
         for (const QString& name : names)
             EXPECT_EQ(testsupport::readFile(cliDir.path() + '/' + name), testsupport::readFile(name)) << name.toStdString();

@@ -11,6 +11,7 @@ namespace testsupport {
 void WindowTest::SetUp() {
     previousSink_ = tarvel::setMessageSink(std::make_unique<RecordingSink>(&shown));
     window = std::make_unique<tarvel::MainWindow>();
+    ui = WindowControls(*window);
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -18,6 +19,7 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::TearDown() {
+    ui = {};
     window.reset();
     tarvel::setMessageSink(std::move(previousSink_));
 }
@@ -29,7 +31,7 @@ void WindowTest::click(QWidget* widget) {
 
 void WindowTest::exportByClick() {
     QSignalSpy finished(window.get(), &tarvel::MainWindow::exportFinished);
-    click(window->exportButton);
+    click(ui.exportButton);
     ASSERT_TRUE(finished.count() == 1 || finished.wait()) << "the export did not end";
     ASSERT_EQ(finished.count(), 1);
     ASSERT_FALSE(window->exporting());

@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/picture_view.h"
 #include "app/platform.h"
+#include "tests/support/window_controls.h"
 
 namespace testsupport {
 
@@ -40,7 +41,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    const QImage& picture() const { return window->pictureView->picture(); }
+    const QImage& picture() const { return ui.pictureView->picture(); }
     // Clicks a visible control with the mouse, as a user would.
     void click(QWidget* widget);
     // Replaces a field's text by typing, then presses Enter when asked.
@@ -56,6 +57,8 @@ protected:
 
     std::vector<ShownMessage> shown;
     std::unique_ptr<tarvel::MainWindow> window;
+    // The window's controls, found by their object names.
+    WindowControls ui;
 
 private:
     std::unique_ptr<tarvel::MessageSink> previousSink_;
