@@ -19,8 +19,9 @@ bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F || c.
 
 QImage paintForFiles(const Symbol& symbol, const FileRequest& request) {
     if (request.module) return paintSized({symbol, kDpi, *request.module});
-    // Bars alone go straight to the 1-bit picture every raster file is made from.
-    if (!paintsText(symbol, kDpi)) return paintBarsMonochrome(symbol);
+    // Straight to the 1-bit picture every raster file is made from, where
+    // the text allows it.
+    if (QImage mono = paintSymbolMonochrome(symbol, kDpi); !mono.isNull()) return mono;
     return paintSymbol(symbol, kDpi);
 }
 

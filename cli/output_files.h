@@ -31,8 +31,8 @@ struct FileRequest {
 };
 
 // The picture the raster files of a drawing are made from:
-// paintSymbol(symbol, kDpi) (for bars alone its 1-bit form, painted
-// directly), or with a module width paintSized.
+// paintSymbol(symbol, kDpi) in 1 bit (painted so directly where the text
+// allows it), or with a module width paintSized.
 QImage paintForFiles(const Symbol& symbol, const FileRequest& request);
 
 // The bytes of every requested format of one drawing. `painted`, when

@@ -60,6 +60,7 @@ struct Pixels {
         if (x1 >= x2) return;
         for (int r = y1; r < y2; ++r) std::fill(row(r) + x1, row(r) + x2, colour);
     }
+    void blacken(int y, int x1, int x2) const { std::fill(row(y) + x1, row(y) + x2, kBlack); }
     void copyRowDown(int first, int last) const { copyFirstRowDown(bits, stride, first, last); }
     uchar* bits;
     qsizetype stride;
@@ -111,20 +112,42 @@ void paintBarsAndBackground(const Pixels& pixels, const std::vector<Bar>& bars) 
     });
 }
 
-// Clears the bits of pixels x1..x2-1 (x1 < x2) in a 1-bit row whose
-// leftmost pixel is the highest bit of its first byte.
-void clearBits(uchar* row, int x1, int x2) {
+// Clears (white false) or sets (white true) the bits of pixels x1..x2-1,
+// x1 < x2, in a 1-bit row whose leftmost pixel is the highest bit of its
+// first byte.
+void paintBits(uchar* row, int x1, int x2, bool white) {
     const int first = x1 >> 3, last = (x2 - 1) >> 3;
     const auto fromX1 = static_cast<uchar>(0xFFu >> (x1 & 7));
     const auto toX2 = static_cast<uchar>(0xFFu << (7 - ((x2 - 1) & 7)));
+    const auto apply = [white](uchar& byte, uchar mask) {
+        byte = white ? static_cast<uchar>(byte | mask) : static_cast<uchar>(byte & ~mask);
+    };
     if (first == last) {
-        row[first] &= static_cast<uchar>(~(fromX1 & toX2));
+        apply(row[first], fromX1 & toX2);
         return;
     }
-    row[first] &= static_cast<uchar>(~fromX1);
-    std::memset(row + first + 1, 0, static_cast<std::size_t>(last - first - 1));
-    row[last] &= static_cast<uchar>(~toX2);
+    apply(row[first], fromX1);
+    std::memset(row + first + 1, white ? 0xFF : 0, static_cast<std::size_t>(last - first - 1));
+    apply(row[last], toX2);
 }
+
+// A 1-bit picture (colour 0 black, 1 white) painted through the same calls
+// as Pixels, so that text lands in it exactly as in the 32-bit picture.
+struct MonoPixels {
+    explicit MonoPixels(QImage& image)
+        : bits(image.bits()), stride(image.bytesPerLine()), width(image.width()), height(image.height()) {}
+    uchar* row(int y) const { return bits + y * stride; }
+    void fill(int x, int y, int w, int h, QRgb colour) const {
+        const int x1 = std::max(x, 0), x2 = std::min(x + w, width);
+        const int y1 = std::max(y, 0), y2 = std::min(y + h, height);
+        if (x1 >= x2) return;
+        for (int r = y1; r < y2; ++r) paintBits(row(r), x1, x2, colour == kWhite);
+    }
+    void blacken(int y, int x1, int x2) const { paintBits(row(y), x1, x2, false); }
+    uchar* bits;
+    qsizetype stride;
+    int width, height;
+};
 
 // A glyph as Qt paints it, kept as its black runs relative to the pen
 // position on the baseline.
@@ -264,7 +287,9 @@ public:
     // Paints the text's white cell and its glyphs with their top-left at
     // (x, y), clipped to the picture. Returns false when the text needs
     // Qt's general text drawing.
-    bool paint(const Pixels& pixels, int pixelSize, int x, int y, const Text& text) {
+    // False, with nothing painted, when the text needs Qt's own layout.
+    template <typename PixelsT>
+    bool paint(const PixelsT& pixels, int pixelSize, int x, int y, const Text& text) {
         FontAtSize& f = fontAt(pixelSize);
         if (!composeFromPairs(f, text, composed_)) {
             const LaidOutText* laid = layOut(f, pixelSize, text);
@@ -405,12 +430,13 @@ private:
         return out;
     }
 
-    static void stamp(const Pixels& pixels, const GlyphInk& ink, int x, int y) {
+    template <typename PixelsT>
+    static void stamp(const PixelsT& pixels, const GlyphInk& ink, int x, int y) {
         for (const GlyphInk::Run& run : ink.runs) {
             const int row = y + run.dy;
             if (row < 0 || row >= pixels.height) continue;
             const int x1 = std::max(x + run.dx, 0), x2 = std::min(x + run.dx + run.length, pixels.width);
-            if (x1 < x2) std::fill(pixels.row(row) + x1, pixels.row(row) + x2, kBlack);
+            if (x1 < x2) pixels.blacken(row, x1, x2);
         }
     }
 
@@ -443,44 +469,13 @@ void drawTextWithQt(QImage& image, const QFont& font, int x, int y, const QStrin
 
 }  // namespace
 
-bool paintsText(const Symbol& symbol, int dpi) {
-    return std::any_of(symbol.texts.begin(), symbol.texts.end(), [dpi](const TextItem& item) {
-        return item.pointSize > 0 && !item.text.empty() && pointsToPixels(item.pointSize, dpi) > 0;
-    });
-}
+namespace {
 
-QImage paintBarsMonochrome(const Symbol& symbol) {
-    QImage image(symbol.width, symbol.height, QImage::Format_Mono);
-    if (image.isNull()) throw std::bad_alloc();
-    image.setColorTable({kBlack, kWhite});
-    const int width = image.width();
-    const auto stride = static_cast<std::size_t>(image.bytesPerLine());
-    uchar* const bits = image.bits();
-    // A white row: a set bit for each pixel, the bits past the right edge
-    // and the row's padding cleared, so that equal pictures have equal bytes.
-    const auto fullBytes = static_cast<std::size_t>(width / 8);
-    const int restBits = width % 8;
-    forEachBand(symbol.bars, width, image.height(), [&](int top, int bottom) {
-        uchar* row = bits + static_cast<std::size_t>(top) * stride;
-        std::memset(row, 0xFF, fullBytes);
-        std::size_t written = fullBytes;
-        if (restBits) row[written++] = static_cast<uchar>(0xFFu << (8 - restBits));
-        std::memset(row + written, 0, stride - written);
-        for (const Bar& bar : symbol.bars) {
-            if (!crossesRow(bar, top)) continue;
-            const int x1 = std::max(bar.x1, 0), x2 = std::min(bar.x2, width);
-            if (x1 < x2) clearBits(row, x1, x2);
-        }
-        copyFirstRowDown(bits, static_cast<qsizetype>(stride), top, bottom);
-    });
-    return image;
-}
-
-QImage paintSymbol(const Symbol& symbol, int dpi) {
-    QImage image(symbol.width, symbol.height, QImage::Format_RGB32);
-    if (image.isNull()) throw std::bad_alloc();
-    const Pixels pixels(image);
-    paintBarsAndBackground(pixels, symbol.bars);
+// Paints the texts of a symbol through the glyph cache; a text the cache
+// cannot place goes to qtLayout(item, font), or, when that returns false,
+// ends the painting with false.
+template <typename PixelsT, typename QtLayout>
+bool paintTexts(const Symbol& symbol, int dpi, const PixelsT& pixels, QtLayout qtLayout) {
     for (const TextItem& item : symbol.texts) {
         if (item.pointSize <= 0 || item.text.empty()) continue;
         // Less than half a pixel at this resolution: no text, rather than
@@ -492,10 +487,54 @@ QImage paintSymbol(const Symbol& symbol, int dpi) {
         if (!QCoreApplication::instance())
             throw ConvertError("Der Text des Barcodes kann ohne Schriften nicht gezeichnet werden");
         TextPainter& painter = textPainter();
-        if (!painter.paint(pixels, pixelSize, item.x, item.y, item.text))
-            drawTextWithQt(image, painter.fontAt(pixelSize).font, item.x, item.y,
-                           QString::fromUcs4(item.text.data(), static_cast<qsizetype>(item.text.size())));
+        if (!painter.paint(pixels, pixelSize, item.x, item.y, item.text) &&
+            !qtLayout(item, painter.fontAt(pixelSize).font))
+            return false;
     }
+    return true;
+}
+
+}  // namespace
+
+QImage paintSymbolMonochrome(const Symbol& symbol, int dpi) {
+    QImage image(symbol.width, symbol.height, QImage::Format_Mono);
+    if (image.isNull()) throw std::bad_alloc();
+    image.setColorTable({kBlack, kWhite});
+    const MonoPixels pixels(image);
+    const int width = pixels.width;
+    // A white row: a set bit for each pixel, the bits past the right edge
+    // and the row's padding cleared, so that equal pictures have equal bytes.
+    const auto stride = static_cast<std::size_t>(pixels.stride);
+    const auto fullBytes = static_cast<std::size_t>(width / 8);
+    const int restBits = width % 8;
+    forEachBand(symbol.bars, width, pixels.height, [&](int top, int bottom) {
+        uchar* row = pixels.row(top);
+        std::memset(row, 0xFF, fullBytes);
+        std::size_t written = fullBytes;
+        if (restBits) row[written++] = static_cast<uchar>(0xFFu << (8 - restBits));
+        std::memset(row + written, 0, stride - written);
+        for (const Bar& bar : symbol.bars) {
+            if (!crossesRow(bar, top)) continue;
+            const int x1 = std::max(bar.x1, 0), x2 = std::min(bar.x2, width);
+            if (x1 < x2) paintBits(row, x1, x2, false);
+        }
+        copyFirstRowDown(pixels.bits, pixels.stride, top, bottom);
+    });
+    // Qt's own layout paints only into a 32-bit picture.
+    if (!paintTexts(symbol, dpi, pixels, [](const TextItem&, const QFont&) { return false; })) return QImage();
+    return image;
+}
+
+QImage paintSymbol(const Symbol& symbol, int dpi) {
+    QImage image(symbol.width, symbol.height, QImage::Format_RGB32);
+    if (image.isNull()) throw std::bad_alloc();
+    const Pixels pixels(image);
+    paintBarsAndBackground(pixels, symbol.bars);
+    paintTexts(symbol, dpi, pixels, [&image](const TextItem& item, const QFont& font) {
+        drawTextWithQt(image, font, item.x, item.y,
+                       QString::fromUcs4(item.text.data(), static_cast<qsizetype>(item.text.size())));
+        return true;
+    });
     return image;
 }
 

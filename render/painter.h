@@ -18,13 +18,10 @@ int pointsToPixels(int pointSize, int dpi);
 
 QImage paintSymbol(const Symbol& symbol, int dpi);
 
-// Whether paintSymbol paints any text of the symbol at this resolution.
-bool paintsText(const Symbol& symbol, int dpi);
-
-// The bars of a symbol as a 1-bit picture (colour 0 black, 1 white), pixel
-// for pixel what paintSymbol paints for them, without the 32-bit picture and
-// its conversion in between. The symbol's text is left out: for a symbol
-// without text (paintsText false) this is the whole picture.
-QImage paintBarsMonochrome(const Symbol& symbol);
+// The symbol as a 1-bit picture (colour 0 black, 1 white), pixel for pixel
+// what paintSymbol paints, without the 32-bit picture and its conversion in
+// between. Null when a text needs Qt's own layout (characters beyond
+// Latin-1), which paints only into paintSymbol's picture.
+QImage paintSymbolMonochrome(const Symbol& symbol, int dpi);
 
 }  // namespace tarvel

@@ -242,11 +242,11 @@ TEST(Painter, BarsOutsideThePictureAreClipped) {
     expectSameAsQPainter(s, "clipped bars");
 }
 
-// Files of a symbol without text are painted straight into 1 bit; that
-// picture must hold exactly the bits, padding included, of the 1-bit form of
-// the full picture, for every symbology and for bars that start below the
+// Files are painted straight into 1 bit; that picture must hold exactly the
+// bits, padding included, of the 1-bit form of the full picture, for every
+// symbology with and without its text, and for bars that start below the
 // top edge (bearers, add-ons), end above the bottom or leave the picture.
-TEST(Painter, BarsIn1BitEqualThe1BitFormOfThePaintedPicture) {
+TEST(Painter, The1BitPictureEqualsThe1BitFormOfThePaintedPicture) {
     struct Case {
         Symbology symbology;
         const char32_t* data;
@@ -257,53 +257,53 @@ TEST(Painter, BarsIn1BitEqualThe1BitFormOfThePaintedPicture) {
         {Symbology::EAN13, U"400638133393", U"12"},  {Symbology::EAN8, U"9638507", U""},
         {Symbology::Code128A, U"AB12", U""},         {Symbology::Code128B, U"Tarvel 128", U""},
         {Symbology::Code128C, U"123456", U""},       {Symbology::Code128GS1, U"0101234", U""},
-        {Symbology::Code128Auto, U"ab1234567", U""}, {Symbology::GS1_128, U"(01)04006381333931(10)AB", U""},
+        {Symbology::Code128Auto, U"ab1234567 \u00E4\u00DF\u00F7", U""}, {Symbology::GS1_128, U"(01)04006381333931(10)AB", U""},
         {Symbology::UPCA, U"03600029145", U"12345"}, {Symbology::UPCE, U"0123456", U""},
         {Symbology::ISBN, U"978-3-16-148410-0", U"51"}, {Symbology::ITF14, U"1540014128876", U""},
     };
-    int compared = 0;
     for (const Case& c : cases) {
         for (int factor : {1, 2, 3}) {
-            for (const char32_t* barHeight : {U"0", U"5", U"37", U"50"}) {
-                for (int quietZone : {0, 3, 10}) {
-                    DrawRequest r;
-                    r.symbology = c.symbology;
-                    r.data = c.data;
-                    r.addOn = c.addOn;
-                    r.factor = factor;
-                    r.textSize = 0;
-                    r.eanDigits = false;
-                    r.quietZone = quietZone;
-                    r.barHeight = barHeight;
-                    const DrawOutcome out = draw(r);
-                    if (!out.symbol) continue;  // a bar height the symbology refuses
-                    // An add-on's digits are printed whatever the text line: the
-                    // bars alone are compared.
-                    Symbol bars = *out.symbol;
-                    bars.texts.clear();
-                    EXPECT_EQ(paintsText(*out.symbol, 96), !std::u32string_view(c.addOn).empty());
-                    const QImage direct = paintBarsMonochrome(bars);
-                    const QImage converted = toMonochrome(paintSymbol(bars, 96));
-                    const std::string what = utf8(c.data) + " factor " + std::to_string(factor) + " height " +
-                                             utf8(barHeight) + " quiet zone " + std::to_string(quietZone);
-                    ASSERT_EQ(direct.format(), QImage::Format_Mono) << what;
-                    ASSERT_EQ(direct.size(), converted.size()) << what;
-                    EXPECT_EQ(direct.colorTable(), converted.colorTable()) << what;
-                    const QByteArray directBits(reinterpret_cast<const char*>(direct.constBits()), direct.sizeInBytes());
-                    const QByteArray convertedBits(reinterpret_cast<const char*>(converted.constBits()),
-                                                   converted.sizeInBytes());
-                    EXPECT_EQ(directBits, convertedBits) << what;
-                    ++compared;
+            for (int textSize : {0, 8, 13}) {
+                for (const char32_t* barHeight : {U"0", U"5", U"37", U"50"}) {
+                    for (int quietZone : {0, 3, 10}) {
+                        DrawRequest r;
+                        r.symbology = c.symbology;
+                        r.data = c.data;
+                        r.addOn = c.addOn;
+                        r.factor = factor;
+                        r.textSize = textSize;
+                        r.eanDigits = textSize > 0;
+                        r.quietZone = quietZone;
+                        r.barHeight = barHeight;
+                        const DrawOutcome out = draw(r);
+                        if (!out.symbol) continue;  // a bar height the symbology refuses
+                        const QImage direct = paintSymbolMonochrome(*out.symbol, 96);
+                        const QImage converted = toMonochrome(paintSymbol(*out.symbol, 96));
+                        SCOPED_TRACE(utf8(c.data) + " factor " + std::to_string(factor) + " text " +
+                                     std::to_string(textSize) + " height " + utf8(barHeight) + " quiet zone " +
+                                     std::to_string(quietZone));
+                        ASSERT_EQ(direct.format(), QImage::Format_Mono);
+                        ASSERT_EQ(direct.size(), converted.size());
+                        EXPECT_EQ(direct.colorTable(), converted.colorTable());
+                        const QByteArray directBits(reinterpret_cast<const char*>(direct.constBits()),
+                                                    direct.sizeInBytes());
+                        const QByteArray convertedBits(reinterpret_cast<const char*>(converted.constBits()),
+                                                       converted.sizeInBytes());
+                        EXPECT_EQ(directBits, convertedBits);
+                    }
                 }
             }
         }
     }
-    EXPECT_GT(compared, 300);
-    // Bars that leave the picture are clipped as the painter clips them.
+    // Bars and a text that leave the picture are clipped as the painter clips them.
     Symbol s;
     s.width = 21;
-    s.height = 10;
+    s.height = 30;
     s.bars = {Bar{-5, 2, 4}, Bar{3, 3, 10}, Bar{4, 6, 0}, Bar{7, 9, -3}, Bar{10, 12, 30}, Bar{18, 40, 7},
               Bar{25, 30, 10}, Bar{8, 17, 9, 2}};
-    EXPECT_TRUE(paintBarsMonochrome(s) == toMonochrome(paintSymbol(s, 96)));
+    s.texts = {TextItem{-3, 18, 8, U"W\u00C4g"}, TextItem{12, 25, 9, U"Mm"}};
+    EXPECT_TRUE(paintSymbolMonochrome(s, 96) == toMonochrome(paintSymbol(s, 96)));
+    // A text beyond Latin-1 needs Qt's own layout: no 1-bit picture then.
+    s.texts = {TextItem{0, 10, 8, U"5 \u20AC"}};
+    EXPECT_TRUE(paintSymbolMonochrome(s, 96).isNull());
 }
