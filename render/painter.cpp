@@ -112,23 +112,38 @@ void paintBarsAndBackground(const Pixels& pixels, const std::vector<Bar>& bars) 
     });
 }
 
-// Clears (white false) or sets (white true) the bits of pixels x1..x2-1,
-// x1 < x2, in a 1-bit row whose leftmost pixel is the highest bit of its
-// first byte.
-void paintBits(uchar* row, int x1, int x2, bool white) {
-    const int first = x1 >> 3, last = (x2 - 1) >> 3;
-    const auto fromX1 = static_cast<uchar>(0xFFu >> (x1 & 7));
-    const auto toX2 = static_cast<uchar>(0xFFu << (7 - ((x2 - 1) & 7)));
-    const auto apply = [white](uchar& byte, uchar mask) {
-        byte = white ? static_cast<uchar>(byte | mask) : static_cast<uchar>(byte & ~mask);
-    };
-    if (first == last) {
-        apply(row[first], fromX1 & toX2);
+// The bits of pixels x1..x2-1, x1 < x2, in a 1-bit row whose leftmost
+// pixel is the highest bit of its first byte: masks of the first and last
+// byte they touch. Glyph runs are a few pixels long, so the one-byte case
+// comes first.
+struct BitSpan {
+    BitSpan(int x1, int x2)
+        : first(x1 >> 3), last((x2 - 1) >> 3), firstMask(static_cast<uchar>(0xFFu >> (x1 & 7))),
+          lastMask(static_cast<uchar>(0xFFu << (7 - ((x2 - 1) & 7)))) {}
+    int first, last;
+    uchar firstMask, lastMask;
+};
+
+inline void blackenBits(uchar* row, int x1, int x2) {
+    const BitSpan span(x1, x2);
+    if (span.first == span.last) {
+        row[span.first] &= static_cast<uchar>(~(span.firstMask & span.lastMask));
         return;
     }
-    apply(row[first], fromX1);
-    std::memset(row + first + 1, white ? 0xFF : 0, static_cast<std::size_t>(last - first - 1));
-    apply(row[last], toX2);
+    row[span.first] &= static_cast<uchar>(~span.firstMask);
+    std::memset(row + span.first + 1, 0, static_cast<std::size_t>(span.last - span.first - 1));
+    row[span.last] &= static_cast<uchar>(~span.lastMask);
+}
+
+inline void whitenBits(uchar* row, int x1, int x2) {
+    const BitSpan span(x1, x2);
+    if (span.first == span.last) {
+        row[span.first] |= static_cast<uchar>(span.firstMask & span.lastMask);
+        return;
+    }
+    row[span.first] |= span.firstMask;
+    std::memset(row + span.first + 1, 0xFF, static_cast<std::size_t>(span.last - span.first - 1));
+    row[span.last] |= span.lastMask;
 }
 
 // A 1-bit picture (colour 0 black, 1 white) painted through the same calls
@@ -141,9 +156,14 @@ struct MonoPixels {
         const int x1 = std::max(x, 0), x2 = std::min(x + w, width);
         const int y1 = std::max(y, 0), y2 = std::min(y + h, height);
         if (x1 >= x2) return;
-        for (int r = y1; r < y2; ++r) paintBits(row(r), x1, x2, colour == kWhite);
+        for (int r = y1; r < y2; ++r) {
+            if (colour == kWhite)
+                whitenBits(row(r), x1, x2);
+            else
+                blackenBits(row(r), x1, x2);
+        }
     }
-    void blacken(int y, int x1, int x2) const { paintBits(row(y), x1, x2, false); }
+    void blacken(int y, int x1, int x2) const { blackenBits(row(y), x1, x2); }
     uchar* bits;
     qsizetype stride;
     int width, height;
@@ -516,7 +536,7 @@ QImage paintSymbolMonochrome(const Symbol& symbol, int dpi) {
         for (const Bar& bar : symbol.bars) {
             if (!crossesRow(bar, top)) continue;
             const int x1 = std::max(bar.x1, 0), x2 = std::min(bar.x2, width);
-            if (x1 < x2) paintBits(row, x1, x2, false);
+            if (x1 < x2) blackenBits(row, x1, x2);
         }
         copyFirstRowDown(pixels.bits, pixels.stride, top, bottom);
     });
