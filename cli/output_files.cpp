@@ -64,10 +64,12 @@ std::optional<NameTemplate> NameTemplate::parse(const QString& text, QString* er
 }
 
 QString NameTemplate::stem(long long lineNumber, const QString& data, const QString& completed) const {
+    // Each field only where the template has it: a batch makes a name per line.
     QString out = text_;
-    out.replace(QLatin1String("{n}"), QString::number(lineNumber));
-    out.replace(QLatin1String("{data}"), safeForFileName(data));
-    out.replace(QLatin1String("{completed}"), safeForFileName(completed));
+    if (out.contains(QLatin1String("{n}"))) out.replace(QLatin1String("{n}"), QString::number(lineNumber));
+    if (out.contains(QLatin1String("{data}"))) out.replace(QLatin1String("{data}"), safeForFileName(data));
+    if (out.contains(QLatin1String("{completed}")))
+        out.replace(QLatin1String("{completed}"), safeForFileName(completed));
     return stemIsSafe(out) ? out : QString();
 }
 
@@ -83,7 +85,9 @@ QString safeForFileName(const QString& data) {
 }
 
 bool stemIsSafe(const QString& stem) {
-    if (stem.isEmpty() || stem.startsWith(u'.') || stem.toUtf8().size() > kMaxStemBytes) return false;
+    if (stem.isEmpty() || stem.startsWith(u'.')) return false;
+    // At most three UTF-8 bytes for each UTF-16 unit: short names need no count.
+    if (stem.size() * 3 > kMaxStemBytes && stem.toUtf8().size() > kMaxStemBytes) return false;
     for (QChar c : stem)
         if (c == u'/' || c == u'\\' || isControl(c)) return false;
     return true;

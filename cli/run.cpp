@@ -10,7 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -125,7 +124,8 @@ struct LineDrawing {
     std::vector<Shortfall> shortfalls;  // what the symbol lacks against its standard
 };
 
-LineDrawing drawLine(const Invocation& run, const QString& data) {
+// `described`: the kinds of shortfall to word (see shortfalls()).
+LineDrawing drawLine(const Invocation& run, const QString& data, unsigned described = kEveryShortfallKind) {
     LineDrawing out;
     if (data.isEmpty()) {
         out.refusal = QStringLiteral("keine Daten");
@@ -162,7 +162,7 @@ LineDrawing drawLine(const Invocation& run, const QString& data) {
         out.shortfalls = check.shortfalls;
         if (!check.readsAsExpected()) out.refusal = check.verdict() + QStringLiteral("; nichts geschrieben");
     } else {
-        out.shortfalls = shortfalls(request, *out.outcome.symbol, printedModule);
+        out.shortfalls = shortfalls(request, *out.outcome.symbol, printedModule, described);
     }
     return out;
 }
@@ -508,6 +508,11 @@ int runBatch(const Invocation& run) {
     const int threadCount = std::max(1, QThread::idealThreadCount());
     LineQueue queue(threadCount);
     NameClaims names;
+    // Each kind of shortfall is named once, at the first line that has it:
+    // a batch usually shares its settings, and a warning per line would
+    // bury the lines that went wrong. The printer marks a kind when it names
+    // it; lines drawn after that come after that line and need no wording.
+    std::atomic<unsigned> warnedKinds{0};
     std::atomic<qint64> bytesRead{0};
     std::atomic<bool> readFailed{false};
 
@@ -532,7 +537,9 @@ int runBatch(const Invocation& run) {
         try {
             if (!line.problem.isEmpty()) {
                 job.message = line.problem;
-            } else if (LineDrawing drawing = drawLine(run, line.data); !drawing.refusal.isEmpty()) {
+            } else if (LineDrawing drawing =
+                           drawLine(run, line.data, ~warnedKinds.load(std::memory_order_acquire));
+                       !drawing.refusal.isEmpty()) {
                 job.message = drawing.refusal;
             } else {
                 const QString completed = QString::fromStdU32String(drawing.outcome.data);
@@ -634,16 +641,15 @@ int runBatch(const Invocation& run) {
     Progress progress(input.size);
     long long written = 0, refused = 0, failed = 0, lastLine = 0;
     bool flushFailed = false;
-    // Each kind of shortfall is named once, at the first line that has it:
-    // a batch usually shares its settings, and a warning per line would
-    // bury the lines that went wrong.
-    std::set<ShortfallKind> warned;
     const auto print = [&](Job& job) {
         lastLine = job.line.number;
         const LineStatus status = job.status.load(std::memory_order_acquire);
         std::vector<const Shortfall*> newWarnings;
-        for (const Shortfall& s : job.shortfalls)
-            if (warned.insert(s.kind).second) newWarnings.push_back(&s);
+        for (const Shortfall& s : job.shortfalls) {
+            if (warnedKinds.load(std::memory_order_relaxed) & shortfallBit(s.kind)) continue;
+            warnedKinds.fetch_or(shortfallBit(s.kind), std::memory_order_release);
+            newWarnings.push_back(&s);
+        }
         if (!job.notes.isEmpty() || !newWarnings.empty() || status != LineStatus::Written) progress.clear();
         for (const Shortfall* s : newWarnings)
             say(QStringLiteral("Zeile %1: Warnung: %2").arg(job.line.number).arg(QString::fromStdString(s->message)));

@@ -114,7 +114,9 @@ int ownWhite(const DrawRequest& request) {
     }
 }
 
-void checkQuietZones(const DrawRequest& request, const Symbol& symbol, const SymbologyInfo& info,
+bool describes(unsigned described, ShortfallKind kind) { return (described & shortfallBit(kind)) != 0; }
+
+void checkQuietZones(const DrawRequest& request, const Symbol& symbol, const SymbologyInfo& info, unsigned described,
                      std::vector<Shortfall>& out) {
     int left = symbol.width, right = 0;
     for (const Bar& bar : symbol.bars) {
@@ -126,6 +128,10 @@ void checkQuietZones(const DrawRequest& request, const Symbol& symbol, const Sym
     // An add-on ends the symbol, with a quiet zone of its own.
     const int rightModules = request.addOn.empty() ? m.quietZoneRight : kAddOnRightQuietZone;
     if (left >= m.quietZoneLeft * factor && symbol.width - right >= rightModules * factor) return;
+    if (!describes(described, ShortfallKind::QuietZone)) {
+        out.push_back({ShortfallKind::QuietZone, {}});
+        return;
+    }
     std::string needed = m.quietZoneLeft == rightModules
                              ? modules(m.quietZoneLeft)
                              : "links " + std::to_string(m.quietZoneLeft) + " und rechts " + modules(rightModules);
@@ -135,7 +141,7 @@ void checkQuietZones(const DrawRequest& request, const Symbol& symbol, const Sym
 }
 
 void checkBarHeight(const DrawRequest& request, const Symbol& symbol, const SymbologyInfo& info,
-                    std::optional<int> moduleMicrometres, std::vector<Shortfall>& out) {
+                    std::optional<int> moduleMicrometres, unsigned described, std::vector<Shortfall>& out) {
     if (symbol.bars.empty()) return;
     int shortest = std::numeric_limits<int>::max();
     int left = symbol.bars.front().x1, right = symbol.bars.front().x2;
@@ -148,48 +154,58 @@ void checkBarHeight(const DrawRequest& request, const Symbol& symbol, const Symb
     if (shortest == std::numeric_limits<int>::max()) return;
     const StandardMinimums& m = info.minimums;
     const long long factor = request.factor;
-    // Each rule's need in pixels, with the reason it gives.
+    // Each rule's need in pixels; the one that needs most is named.
+    enum class Rule { Modules, Length, Absolute };
     long long need = 0;
-    std::string reason;
-    const auto consider = [&](long long pixelsNeeded, std::string why) {
+    Rule rule = Rule::Modules;
+    const auto consider = [&](long long pixelsNeeded, Rule r) {
         if (pixelsNeeded > need) {
             need = pixelsNeeded;
-            reason = std::move(why);
+            rule = r;
         }
     };
-    if (m.barHeightCentimodules > 0)
-        consider(ceilDiv(m.barHeightCentimodules * factor, 100), centimodules(m.barHeightCentimodules) + " Module");
+    if (m.barHeightCentimodules > 0) consider(ceilDiv(m.barHeightCentimodules * factor, 100), Rule::Modules);
     if (m.barHeightPercentOfLength > 0)
-        consider(ceilDiv(static_cast<long long>(right - left) * m.barHeightPercentOfLength, 100),
-                 std::to_string(m.barHeightPercentOfLength) + " % der Symbollänge");
+        consider(ceilDiv(static_cast<long long>(right - left) * m.barHeightPercentOfLength, 100), Rule::Length);
     if (m.barHeightMicrometres > 0 && moduleMicrometres && *moduleMicrometres > 0)
-        consider(ceilDiv(static_cast<long long>(m.barHeightMicrometres) * factor, *moduleMicrometres),
-                 millimetres(m.barHeightMicrometres));
+        consider(ceilDiv(static_cast<long long>(m.barHeightMicrometres) * factor, *moduleMicrometres), Rule::Absolute);
     if (shortest >= need) return;
+    if (!describes(described, ShortfallKind::BarHeight)) {
+        out.push_back({ShortfallKind::BarHeight, {}});
+        return;
+    }
+    const std::string reason = rule == Rule::Modules  ? centimodules(m.barHeightCentimodules) + " Module"
+                               : rule == Rule::Length ? std::to_string(m.barHeightPercentOfLength) + " % der Symbollänge"
+                                                      : millimetres(m.barHeightMicrometres);
     out.push_back({ShortfallKind::BarHeight, "k\xC3\xBCrzeste Balken " + pixels(shortest) + ": " +
                                                  std::string(info.name) + " braucht mindestens " + pixels(need) +
                                                  " (" + reason + ")"});
 }
 
 void checkModuleWidth(const DrawRequest& request, const SymbologyInfo& info, int moduleMicrometres,
-                      std::vector<Shortfall>& out) {
+                      unsigned described, std::vector<Shortfall>& out) {
     const StandardMinimums& m = info.minimums;
     const bool tooThin = m.minModuleMicrometres > 0 && moduleMicrometres < m.minModuleMicrometres;
     const bool tooWide = m.maxModuleMicrometres > 0 && moduleMicrometres > m.maxModuleMicrometres;
     if (tooThin || tooWide) {
-        std::string lowest = millimetres(m.minModuleMicrometres);
-        lowest.resize(lowest.size() - 3);  // "0,264 bis 0,66 mm"
-        out.push_back({ShortfallKind::ModuleWidth, "Modulbreite " + millimetres(moduleMicrometres) + ": " +
-                                                       std::string(info.name) + " erlaubt " + lowest + " bis " +
-                                                       millimetres(m.maxModuleMicrometres)});
+        std::string message;
+        if (describes(described, ShortfallKind::ModuleWidth)) {
+            std::string lowest = millimetres(m.minModuleMicrometres);
+            lowest.resize(lowest.size() - 3);  // "0,264 bis 0,66 mm"
+            message = "Modulbreite " + millimetres(moduleMicrometres) + ": " + std::string(info.name) + " erlaubt " +
+                      lowest + " bis " + millimetres(m.maxModuleMicrometres);
+        }
+        out.push_back({ShortfallKind::ModuleWidth, std::move(message)});
     }
     // Wide elements of only twice the narrow one need modules of at least
     // 0.5 mm; thinner modules need a ratio of at least 1 : 2.2 (ISO/IEC
     // 16388 and ISO/IEC 16390, 4.4 Dimensions).
     if (readsRatio(request.symbology) && request.ratio12 && moduleMicrometres < 500)
-        out.push_back({ShortfallKind::Ratio, "Verh\xC3\xA4ltnis 1:2 bei " + millimetres(moduleMicrometres) +
-                                                 " Modulbreite: " + std::string(info.name) +
-                                                 " braucht unter 0,5 mm mindestens 1:2,2 (also 1:3 w\xC3\xA4hlen)"});
+        out.push_back({ShortfallKind::Ratio, describes(described, ShortfallKind::Ratio)
+                                                 ? "Verh\xC3\xA4ltnis 1:2 bei " + millimetres(moduleMicrometres) +
+                                                       " Modulbreite: " + std::string(info.name) +
+                                                       " braucht unter 0,5 mm mindestens 1:2,2 (also 1:3 w\xC3\xA4hlen)"
+                                                 : std::string()});
 }
 
 }  // namespace
@@ -218,12 +234,12 @@ int standardQuietZone(const DrawRequest& request) {
 }
 
 std::vector<Shortfall> shortfalls(const DrawRequest& request, const Symbol& symbol,
-                                  std::optional<int> moduleMicrometres) {
+                                  std::optional<int> moduleMicrometres, unsigned described) {
     const SymbologyInfo& info = symbologyInfo(request.symbology);
     std::vector<Shortfall> out;
-    checkQuietZones(request, symbol, info, out);
-    checkBarHeight(request, symbol, info, moduleMicrometres, out);
-    if (moduleMicrometres) checkModuleWidth(request, info, *moduleMicrometres, out);
+    checkQuietZones(request, symbol, info, described, out);
+    checkBarHeight(request, symbol, info, moduleMicrometres, described, out);
+    if (moduleMicrometres) checkModuleWidth(request, info, *moduleMicrometres, described, out);
     return out;
 }
 

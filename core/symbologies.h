@@ -60,11 +60,18 @@ struct Shortfall {
     std::string message;
 };
 
+// Kinds of shortfall as bits of a set.
+constexpr unsigned shortfallBit(ShortfallKind kind) { return 1u << static_cast<unsigned>(kind); }
+inline constexpr unsigned kEveryShortfallKind = ~0u;
+
 // What the drawn symbol lacks against its standard's minimums. The symbol
 // must have been drawn from `request`. `moduleMicrometres` is the module's
 // printed width where it is known (printing, saving at a resolution); the
-// absolute figures are checked only then.
+// absolute figures are checked only then. Only the kinds in `described`
+// get their message, the others an empty one: a batch names each kind once
+// and need not word it again for every line.
 std::vector<Shortfall> shortfalls(const DrawRequest& request, const Symbol& symbol,
-                                  std::optional<int> moduleMicrometres = std::nullopt);
+                                  std::optional<int> moduleMicrometres = std::nullopt,
+                                  unsigned described = kEveryShortfallKind);
 
 }  // namespace tarvel

@@ -145,4 +145,23 @@ TEST(SelfCheck, VerdictsNameTheCause) {
     const ScanCheck printedThin = checkScan(narrow.picture, narrow.request, narrow.outcome, 330);
     EXPECT_TRUE(has(printedThin, ShortfallKind::Ratio)) << printedThin.verdict().toStdString();
     EXPECT_FALSE(has(checkScan(narrow.picture, narrow.request, narrow.outcome, 500), ShortfallKind::Ratio));
+
+    // A batch words each kind once: the kinds left out of `described` come
+    // without words, the others as before.
+    Drawn everything = drawn(Symbology::Code39, U"TARVEL", 1, 1, 1);
+    everything.request.ratio12 = true;
+    everything.outcome = draw(everything.request);
+    const std::vector<Shortfall> worded = shortfalls(everything.request, *everything.outcome.symbol, 100);
+    ASSERT_EQ(worded.size(), 3u);  // quiet zone, bar height, ratio
+    for (const unsigned described :
+         {0u, shortfallBit(ShortfallKind::QuietZone) | shortfallBit(ShortfallKind::Ratio),
+          shortfallBit(ShortfallKind::BarHeight)}) {
+        const std::vector<Shortfall> some = shortfalls(everything.request, *everything.outcome.symbol, 100, described);
+        ASSERT_EQ(some.size(), worded.size());
+        for (std::size_t i = 0; i < some.size(); ++i) {
+            EXPECT_EQ(some[i].kind, worded[i].kind);
+            EXPECT_FALSE(worded[i].message.empty());
+            EXPECT_EQ(some[i].message, (described & shortfallBit(some[i].kind)) ? worded[i].message : std::string());
+        }
+    }
 }
