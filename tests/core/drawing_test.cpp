@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/drawing.h"
+#include "tests/support/sample_symbols.h"
 
 using namespace tarvel;
 
@@ -240,18 +241,7 @@ TEST(Drawing, EveryBarCoversRowsInsideThePicture) {
 // A request that may not draw text gets bars alone (tarvel-cli then starts
 // without fonts); one that may, for each symbology, does draw some.
 TEST(Drawing, MayDrawTextTellsWhichDrawingsCarryText) {
-    struct Case { Symbology symbology; const char32_t* data; const char32_t* addOn; };
-    const Case cases[] = {
-        {Symbology::Code39, U"AB-12", U""},         {Symbology::Interleaved2of5, U"1234", U""},
-        {Symbology::EAN13, U"400638133393", U""},   {Symbology::EAN13, U"400638133393", U"12"},
-        {Symbology::EAN8, U"9638507", U""},         {Symbology::Code128A, U"AB", U""},
-        {Symbology::Code128B, U"ab", U""},          {Symbology::Code128C, U"1234", U""},
-        {Symbology::Code128GS1, U"0101234", U""},   {Symbology::Code128Auto, U"ab1234", U""},
-        {Symbology::GS1_128, U"(01)04006381333931", U""}, {Symbology::UPCA, U"03600029145", U""},
-        {Symbology::UPCA, U"03600029145", U"12345"}, {Symbology::UPCE, U"0123456", U""},
-        {Symbology::ISBN, U"978-3-16-148410-0", U""}, {Symbology::ITF14, U"1540014128876", U""},
-    };
-    for (const Case& c : cases) {
+    for (const testsupport::SampleSymbol& c : testsupport::kSampleSymbols) {
         for (int textSize : {0, 8}) {
             for (bool eanDigits : {false, true}) {
                 DrawRequest r;

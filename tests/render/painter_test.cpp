@@ -15,6 +15,7 @@
 #include "core/drawing.h"
 #include "export/mono_bmp.h"
 #include "render/painter.h"
+#include "tests/support/sample_symbols.h"
 
 using namespace tarvel;
 
@@ -247,21 +248,7 @@ TEST(Painter, BarsOutsideThePictureAreClipped) {
 // symbology with and without its text, and for bars that start below the
 // top edge (bearers, add-ons), end above the bottom or leave the picture.
 TEST(Painter, The1BitPictureEqualsThe1BitFormOfThePaintedPicture) {
-    struct Case {
-        Symbology symbology;
-        const char32_t* data;
-        const char32_t* addOn;
-    };
-    const Case cases[] = {
-        {Symbology::Code39, U"CODE-39 $/+%.", U""}, {Symbology::Interleaved2of5, U"1234567", U""},
-        {Symbology::EAN13, U"400638133393", U"12"},  {Symbology::EAN8, U"9638507", U""},
-        {Symbology::Code128A, U"AB12", U""},         {Symbology::Code128B, U"Tarvel 128", U""},
-        {Symbology::Code128C, U"123456", U""},       {Symbology::Code128GS1, U"0101234", U""},
-        {Symbology::Code128Auto, U"ab1234567 \u00E4\u00DF\u00F7", U""}, {Symbology::GS1_128, U"(01)04006381333931(10)AB", U""},
-        {Symbology::UPCA, U"03600029145", U"12345"}, {Symbology::UPCE, U"0123456", U""},
-        {Symbology::ISBN, U"978-3-16-148410-0", U"51"}, {Symbology::ITF14, U"1540014128876", U""},
-    };
-    for (const Case& c : cases) {
+    for (const testsupport::SampleSymbol& c : testsupport::kSampleSymbols) {
         for (int factor : {1, 2, 3}) {
             for (int textSize : {0, 8, 13}) {
                 for (const char32_t* barHeight : {U"0", U"5", U"37", U"50"}) {

@@ -1,0 +1,35 @@
+#pragma once
+// One valid data text for every symbology, and the ones that take an
+// add-on with one, for tests that go over all of them.
+
+#include "core/drawing.h"
+
+namespace testsupport {
+
+struct SampleSymbol {
+    tarvel::Symbology symbology;
+    const char32_t* data;
+    const char32_t* addOn;
+};
+
+inline constexpr SampleSymbol kSampleSymbols[] = {
+    {tarvel::Symbology::Code39, U"CODE-39 $/+%.", U""},
+    {tarvel::Symbology::Interleaved2of5, U"1234567", U""},
+    {tarvel::Symbology::EAN13, U"400638133393", U""},
+    {tarvel::Symbology::EAN13, U"400638133393", U"12"},
+    {tarvel::Symbology::EAN8, U"9638507", U""},
+    {tarvel::Symbology::Code128A, U"AB12", U""},
+    {tarvel::Symbology::Code128B, U"Tarvel 128", U""},
+    {tarvel::Symbology::Code128C, U"123456", U""},
+    {tarvel::Symbology::Code128GS1, U"0101234", U""},
+    {tarvel::Symbology::Code128Auto, U"ab1234567 \u00E4\u00DF\u00F7", U""},
+    {tarvel::Symbology::GS1_128, U"(01)04006381333931(10)AB", U""},
+    {tarvel::Symbology::UPCA, U"03600029145", U""},
+    {tarvel::Symbology::UPCA, U"03600029145", U"12345"},
+    {tarvel::Symbology::UPCE, U"0123456", U""},
+    {tarvel::Symbology::ISBN, U"978-3-16-148410-0", U""},
+    {tarvel::Symbology::ISBN, U"978-3-16-148410-0", U"51"},
+    {tarvel::Symbology::ITF14, U"1540014128876", U""},
+};
+
+}  // namespace testsupport
