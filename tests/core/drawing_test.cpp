@@ -244,10 +244,7 @@ TEST(Drawing, MayDrawTextTellsWhichDrawingsCarryText) {
     for (const testsupport::SampleSymbol& c : testsupport::kSampleSymbols) {
         for (int textSize : {0, 8}) {
             for (bool eanDigits : {false, true}) {
-                DrawRequest r;
-                r.symbology = c.symbology;
-                r.data = c.data;
-                r.addOn = c.addOn;
+                DrawRequest r = c.request();
                 r.textSize = textSize;
                 r.eanDigits = eanDigits;
                 const DrawOutcome out = draw(r);

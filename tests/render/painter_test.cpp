@@ -253,10 +253,7 @@ TEST(Painter, The1BitPictureEqualsThe1BitFormOfThePaintedPicture) {
             for (int textSize : {0, 8, 13}) {
                 for (const char32_t* barHeight : {U"0", U"5", U"37", U"50"}) {
                     for (int quietZone : {0, 3, 10}) {
-                        DrawRequest r;
-                        r.symbology = c.symbology;
-                        r.data = c.data;
-                        r.addOn = c.addOn;
+                        DrawRequest r = c.request();
                         r.factor = factor;
                         r.textSize = textSize;
                         r.eanDigits = textSize > 0;

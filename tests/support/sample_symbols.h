@@ -10,9 +10,18 @@ struct SampleSymbol {
     tarvel::Symbology symbology;
     const char32_t* data;
     const char32_t* addOn;
+
+    // A request for the sample with every other setting at its default.
+    tarvel::DrawRequest request() const {
+        tarvel::DrawRequest r;
+        r.symbology = symbology;
+        r.data = data;
+        r.addOn = addOn;
+        return r;
+    }
 };
 
-inline constexpr SampleSymbol kSampleSymbols[] = {
+inline const SampleSymbol kSampleSymbols[] = {
     {tarvel::Symbology::Code39, U"CODE-39 $/+%.", U""},
     {tarvel::Symbology::Interleaved2of5, U"1234567", U""},
     {tarvel::Symbology::EAN13, U"400638133393", U""},
