@@ -67,17 +67,15 @@ struct Pixels {
     int width, height;
 };
 
+// Whether a bar blackens row `row` of a band that starts there.
+bool crossesRow(const Bar& bar, int row) { return bar.x2 > bar.x1 && bar.bottom > row && bar.top <= row; }
+
 // Bars are rectangles of whole pixels, nearly all from row 0 down, so every
 // row of the picture is one of a few rows: one per band between distinct bar
 // tops and bottoms. Each such row is built once and copied down; the white
 // rows below the bars are filled once. Every pixel is written exactly once.
-// Whether a bar blackens row `row` of a band that starts there.
-bool crossesRow(const Bar& bar, int row) { return bar.x2 > bar.x1 && bar.bottom > row && bar.top <= row; }
-
-// The picture falls into bands of rows that the same bars cross, split
-// where a bar starts or ends. Calls paintBand(top, bottom) for each band,
-// top to bottom, the last one reaching the picture's bottom edge; the
-// painter paints the band's first row and copies it down.
+// Calls paintBand(top, bottom) for each band, top to bottom, the last one
+// reaching the picture's bottom edge.
 template <typename PaintBand>
 void forEachBand(const std::vector<Bar>& bars, int width, int height, PaintBand paintBand) {
     std::vector<int> edges;
@@ -305,9 +303,9 @@ QtLayout layOutWithQt(const FontAtSize& f, const QString& text) {
 class TextPainter {
 public:
     // Paints the text's white cell and its glyphs with their top-left at
-    // (x, y), clipped to the picture. Returns false when the text needs
-    // Qt's general text drawing.
-    // False, with nothing painted, when the text needs Qt's own layout.
+    // (x, y), clipped to the picture, in either kind of picture. Returns
+    // false, with nothing painted, when the text needs Qt's general text
+    // drawing.
     template <typename PixelsT>
     bool paint(const PixelsT& pixels, int pixelSize, int x, int y, const Text& text) {
         FontAtSize& f = fontAt(pixelSize);
@@ -486,10 +484,6 @@ void drawTextWithQt(QImage& image, const QFont& font, int x, int y, const QStrin
     p.setPen(Qt::black);
     p.drawText(x, y + metrics.ascent(), text);
 }
-
-}  // namespace
-
-namespace {
 
 // Paints the texts of a symbol through the glyph cache; a text the cache
 // cannot place goes to qtLayout(item, font), or, when that returns false,
