@@ -2,7 +2,8 @@
 // anywhere inside the picture, in any order, overlapping or not, and text
 // items of any allowed size at any place, inside the picture or not. The picture
 // must have the symbol's size, hold only black and white, and above the
-// first text line be black exactly where a bar lies. AddressSanitizer
+// first text line be black exactly where a bar lies. The 1-bit picture the
+// files are painted into must hold the same pixels. AddressSanitizer
 // watches that no pixel is written outside the picture.
 
 #include <algorithm>
@@ -31,7 +32,10 @@ tarvel::Symbol symbolFrom(FuzzedDataProvider& in) {
     for (int i = 0; i < bars && in.remaining_bytes() > 0; ++i) {
         const int x1 = in.ConsumeIntegralInRange(0, s.width - 1);
         const int x2 = in.ConsumeIntegralInRange(x1 + 1, s.width);
-        s.bars.push_back({x1, x2, in.ConsumeIntegralInRange(1, s.height)});
+        const int bottom = in.ConsumeIntegralInRange(1, s.height);
+        // Most bars start at the top; bearers and add-ons start lower.
+        const int top = in.ConsumeBool() ? 0 : in.ConsumeIntegralInRange(0, bottom - 1);
+        s.bars.push_back({x1, x2, bottom, top});
     }
     const int texts = in.ConsumeIntegralInRange(0, 3);
     for (int i = 0; i < texts && in.remaining_bytes() > 0; ++i) {
@@ -69,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int y = 0; y < symbol.height; ++y) {
         std::fill(black.begin(), black.end(), 0);
         for (const tarvel::Bar& b : symbol.bars)
-            if (y < b.bottom) std::fill(black.begin() + b.x1, black.begin() + b.x2, 1);
+            if (b.top <= y && y < b.bottom) std::fill(black.begin() + b.x1, black.begin() + b.x2, 1);
         for (int x = 0; x < symbol.width; ++x) {
             const QRgb c = picture.pixel(x, y) & 0xFFFFFF;
             if (c != 0 && c != 0xFFFFFF)
@@ -78,6 +82,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fail("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
                      (c == 0 ? "black outside every bar" : "white inside a bar"));
         }
+    }
+
+    // The 1-bit picture the files are made from holds the same pixels, and
+    // nothing but zeros past the right edge of each row.
+    const QImage mono = tarvel::paintSymbolMonochrome(symbol, dpi);
+    if (mono.isNull()) return 0;  // a text only Qt's own layout places
+    require(mono.size() == picture.size() && mono.format() == QImage::Format_Mono, "1-bit picture of another size");
+    for (int y = 0; y < symbol.height; ++y) {
+        for (int x = 0; x < symbol.width; ++x)
+            if ((mono.pixelIndex(x, y) == 1) != ((picture.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF))
+                fail("1-bit pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs");
+        const uchar* row = mono.constScanLine(y);
+        for (int bit = symbol.width; bit < mono.bytesPerLine() * 8; ++bit)
+            if (row[bit / 8] & (0x80 >> (bit % 8))) fail("a bit past the right edge is set in row " + std::to_string(y));
     }
     return 0;
 }
