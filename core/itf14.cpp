@@ -2,25 +2,12 @@
 
 #include <string>
 
-#include "core/ean.h"
-#include "core/errors.h"
 #include "core/interleaved2of5.h"
 #include "core/upc.h"
 
 namespace tarvel {
 
-Text completeITF14(TextView data) {
-    requireDigits(data, "ITF-14");
-    if (data.size() == 13) return withCheckDigit(data);
-    if (data.size() != 14)
-        throw InputRejected("ITF-14 hat 13 Ziffern und die Pr\xC3\xBC" "fziffer, hier sind es " +
-                            std::to_string(data.size()) + " Ziffern.");
-    const Text number = withCheckDigit(data.substr(0, 13));
-    if (number.back() != data.back())
-        throw InputRejected("Pr\xC3\xBC" "fziffer " + std::string(1, static_cast<char>(data.back())) +
-                            " falsch, richtig w\xC3\xA4re " + std::string(1, static_cast<char>(number.back())));
-    return number;
-}
+Text completeITF14(TextView data) { return completeWithCheckDigit(data, "ITF-14", 13); }
 
 std::string itf14Pattern(TextView number) {
     std::string p(InterleavedPatterns[kInterleavedStartRow]);

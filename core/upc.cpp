@@ -44,16 +44,19 @@ void requireDigits(TextView data, const char* symbology) {
                                 " ist keine.");
 }
 
-Text completeUPCA(TextView data) {
-    requireDigits(data, "UPC-A");
-    if (data.size() == 11) return withCheckDigit(data);
-    if (data.size() != 12)
-        throw InputRejected("UPC-A hat 11 Ziffern und die Pr\xC3\xBC" "fziffer, hier sind es " +
-                            std::to_string(data.size()) + " Ziffern.");
-    const Text number = withCheckDigit(data.substr(0, 11));
+Text completeWithCheckDigit(TextView data, const char* symbology, std::size_t digits) {
+    requireDigits(data, symbology);
+    if (data.size() == digits) return withCheckDigit(data);
+    if (data.size() != digits + 1)
+        throw InputRejected(std::string(symbology) + " hat " + std::to_string(digits) +
+                            " Ziffern und die Pr\xC3\xBC" "fziffer, hier sind es " + std::to_string(data.size()) +
+                            " Ziffern.");
+    const Text number = withCheckDigit(data.substr(0, digits));
     if (number.back() != data.back()) throw InputRejected(checkDigitRefusal(data.back(), number.back()));
     return number;
 }
+
+Text completeUPCA(TextView data) { return completeWithCheckDigit(data, "UPC-A", 11); }
 
 std::string upcaModules(TextView number) {
     std::string m(kEANNormalGuard);

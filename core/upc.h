@@ -34,6 +34,11 @@ inline constexpr std::string_view kUPCEEndGuard = "010101";
 // Throws InputRejected naming the first character that is no digit.
 void requireDigits(TextView data, const char* symbology);
 
+// A number of `digits` digits and its check digit (GS1's modulo 10):
+// `digits` digits get their check digit, one more are checked (a wrong check
+// digit is refused, naming the right one). Anything else is refused.
+Text completeWithCheckDigit(TextView data, const char* symbology, std::size_t digits);
+
 // A UPC-A number: 11 digits get their check digit, 12 are checked (a wrong
 // check digit is refused, naming the right one). Anything else is refused.
 Text completeUPCA(TextView data);
