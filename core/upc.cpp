@@ -35,6 +35,22 @@ int centred(int from, int width, int n, int pointSize) {
     return from + std::max(0, (width - n * digitWidth(pointSize)) / 2);
 }
 
+// Where the bars of a UPC symbol of `modules` modules start, and its
+// picture: the quiet zone and the room for an outside digit on either side,
+// EAN's room for the digits below the bars. Refuses a picture too large.
+struct UPCFrame {
+    long long barsStart;
+    PictureSize size;
+};
+
+UPCFrame upcFrame(long long modules, const DrawSettings& s) {
+    const long long x0 = s.quietZone + static_cast<long long>(kOutsideRoom) * s.factor;
+    const PictureSize size{modules * s.factor + 2 * x0,
+                           static_cast<long long>(s.barHeight) + eanExtraHeight(s.factor), 2 * x0, 0};
+    requirePictureSize(size);
+    return {x0, size};
+}
+
 }  // namespace
 
 void requireDigits(TextView data, const char* symbology) {
@@ -167,10 +183,7 @@ std::string upceModules(TextView number) {
 
 Symbol encodeUPCA(TextView number, const DrawSettings& s, bool digits, TextView addOn) {
     const int pointSize = eanPointSize(s.factor);
-    const long long x0 = s.quietZone + static_cast<long long>(kOutsideRoom) * s.factor;
-    const PictureSize size{95LL * s.factor + 2 * x0, static_cast<long long>(s.barHeight) + eanExtraHeight(s.factor),
-                           2 * x0, 0};
-    requirePictureSize(size);
+    const auto [x0, size] = upcFrame(95, s);
     const std::string m = upcaModules(number);
     // The first and the last digit's bars reach down as far as the guards.
     const int shortBottom = s.barHeight - kEANDataBarShortening;
@@ -198,10 +211,7 @@ Symbol encodeUPCA(TextView number, const DrawSettings& s, bool digits, TextView 
 
 Symbol encodeUPCE(TextView number, const DrawSettings& s, bool digits) {
     const int pointSize = eanPointSize(s.factor);
-    const long long x0 = s.quietZone + static_cast<long long>(kOutsideRoom) * s.factor;
-    const PictureSize size{51LL * s.factor + 2 * x0, static_cast<long long>(s.barHeight) + eanExtraHeight(s.factor),
-                           2 * x0, 0};
-    requirePictureSize(size);
+    const auto [x0, size] = upcFrame(51, s);
     const std::string m = upceModules(number);
     const int shortBottom = s.barHeight - kEANDataBarShortening;
     SymbolBuilder b(s.factor, static_cast<int>(x0));
