@@ -58,6 +58,14 @@ DrawOutcome drawn(Symbology s, const char32_t* data, const char32_t* addOn = U""
 
 std::string refusalOf(const DrawOutcome& o) { return o.refusal ? o.refusal->message : std::string("(keine)"); }
 
+// A drawing that must be refused, with a refusal that holds `message`.
+void expectRefused(Symbology s, const char32_t* data, const char* message, const char32_t* addOn = U"") {
+    const DrawOutcome o = drawn(s, data, addOn);
+    EXPECT_FALSE(o.symbol) << toUtf8(data) << " " << toUtf8(addOn);
+    EXPECT_NE(refusalOf(o).find(message), std::string::npos)
+        << toUtf8(data) << " " << toUtf8(addOn) << ": " << refusalOf(o);
+}
+
 void expectDecodes(Symbology s, const char32_t* data, const char32_t* addOn, const std::string& expected) {
     for (int f = 1; f <= 3; ++f) {
         const DrawOutcome o = drawn(s, data, addOn, f);
@@ -107,11 +115,7 @@ TEST(UPCA, CompletionAndRefusals) {
         {U"0360002914523", "hier sind es 13 Ziffern"},
         {U"03600029a45", "\xE2\x80\x9E" "a\xE2\x80\x9C ist keine"},
     };
-    for (const Case& c : refused) {
-        const DrawOutcome o = drawn(Symbology::UPCA, c.data);
-        EXPECT_FALSE(o.symbol) << toUtf8(c.data);
-        EXPECT_NE(refusalOf(o).find(c.message), std::string::npos) << refusalOf(o);
-    }
+    for (const Case& c : refused) expectRefused(Symbology::UPCA, c.data, c.message);
 }
 
 // The four classes of zero suppression, each worked out by hand from the
@@ -139,11 +143,7 @@ TEST(UPCE, ZeroSuppressionClasses) {
         {U"01234567890", "zu wenige Nullen"},
         {U"012345000010", "zu wenige Nullen"},  // item 00001 with a manufacturer not ending in 0
     };
-    for (const Refused& r : refused) {
-        const DrawOutcome o = drawn(Symbology::UPCE, r.upca);
-        EXPECT_FALSE(o.symbol) << toUtf8(r.upca);
-        EXPECT_NE(refusalOf(o).find(r.message), std::string::npos) << refusalOf(o);
-    }
+    for (const Refused& r : refused) expectRefused(Symbology::UPCE, r.upca, r.message);
 }
 
 // The number sets carry the number system and the check digit: number
@@ -188,11 +188,7 @@ TEST(UPCE, InputForms) {
         {U"123456", "hier sind es 6"},
         {U"012000003454", "Pr\xC3\xBC" "fziffer 4 falsch, richtig w\xC3\xA4re 5"},
     };
-    for (const Case& c : refused) {
-        const DrawOutcome o = drawn(Symbology::UPCE, c.data);
-        EXPECT_FALSE(o.symbol) << toUtf8(c.data);
-        EXPECT_NE(refusalOf(o).find(c.message), std::string::npos) << refusalOf(o);
-    }
+    for (const Case& c : refused) expectRefused(Symbology::UPCE, c.data, c.message);
 }
 
 // Five-digit add-ons 00000 to 00009 have the check values 0, 3, 6, 9, 2,
@@ -250,11 +246,8 @@ TEST(AddOn, Refusals) {
         {Symbology::Code39, U"12", "nur f\xC3\xBCr EAN-13, UPC-A und ISBN"},
         {Symbology::EAN8, U"12", "nur f\xC3\xBCr EAN-13, UPC-A und ISBN"},
     };
-    for (const Case& c : cases) {
-        const DrawOutcome o = drawn(c.s, c.s == Symbology::Code39 ? U"ABC" : U"40063813", c.addOn);
-        EXPECT_FALSE(o.symbol);
-        EXPECT_NE(refusalOf(o).find(c.message), std::string::npos) << toUtf8(c.addOn) << ": " << refusalOf(o);
-    }
+    for (const Case& c : cases)
+        expectRefused(c.s, c.s == Symbology::Code39 ? U"ABC" : U"40063813", c.message, c.addOn);
     DrawRequest low;
     low.symbology = Symbology::EAN13;
     low.data = U"400638133368";
@@ -301,11 +294,7 @@ TEST(ISBN, Refusals) {
         {U"3161484100\u00BD", "\xC2\xBD"},
         {U"", "keine Ziffern"},
     };
-    for (const Case& c : cases) {
-        const DrawOutcome o = drawn(Symbology::ISBN, c.typed);
-        EXPECT_FALSE(o.symbol) << toUtf8(c.typed);
-        EXPECT_NE(refusalOf(o).find(c.message), std::string::npos) << toUtf8(c.typed) << ": " << refusalOf(o);
-    }
+    for (const Case& c : cases) expectRefused(Symbology::ISBN, c.typed, c.message);
 }
 
 TEST(ITF14, PatternBearerAndQuietZones) {
@@ -346,11 +335,7 @@ TEST(ITF14, Refusals) {
         {U"154001412887630", "hier sind es 15"},
         {U"154001412887A", "\xE2\x80\x9E" "A\xE2\x80\x9C ist keine"},
     };
-    for (const Case& c : cases) {
-        const DrawOutcome o = drawn(Symbology::ITF14, c.data);
-        EXPECT_FALSE(o.symbol) << toUtf8(c.data);
-        EXPECT_NE(refusalOf(o).find(c.message), std::string::npos) << refusalOf(o);
-    }
+    for (const Case& c : cases) expectRefused(Symbology::ITF14, c.data, c.message);
 }
 
 // The white these drawings add of their own counts towards the standards'
