@@ -60,55 +60,13 @@ struct Pixels {
         if (x1 >= x2) return;
         for (int r = y1; r < y2; ++r) std::fill(row(r) + x1, row(r) + x2, colour);
     }
+    void whiteRow(int y) const { std::fill_n(row(y), width, kWhite); }
     void blacken(int y, int x1, int x2) const { std::fill(row(y) + x1, row(y) + x2, kBlack); }
     void copyRowDown(int first, int last) const { copyFirstRowDown(bits, stride, first, last); }
     uchar* bits;
     qsizetype stride;
     int width, height;
 };
-
-// Whether a bar blackens row `row` of a band that starts there.
-bool crossesRow(const Bar& bar, int row) { return bar.x2 > bar.x1 && bar.bottom > row && bar.top <= row; }
-
-// Bars are rectangles of whole pixels, nearly all from row 0 down, so every
-// row of the picture is one of a few rows: one per band between distinct bar
-// tops and bottoms. Each such row is built once and copied down; the white
-// rows below the bars are filled once. Every pixel is written exactly once.
-// Calls paintBand(top, bottom) for each band, top to bottom, the last one
-// reaching the picture's bottom edge.
-template <typename PaintBand>
-void forEachBand(const std::vector<Bar>& bars, int width, int height, PaintBand paintBand) {
-    std::vector<int> edges;
-    edges.reserve(2 * bars.size());
-    for (const Bar& bar : bars) {
-        if (bar.x2 > bar.x1 && bar.bottom > bar.top && bar.bottom > 0 && bar.x2 > 0 && bar.x1 < width) {
-            edges.push_back(std::min(bar.bottom, height));
-            if (bar.top > 0 && bar.top < height) edges.push_back(bar.top);
-        }
-    }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    int top = 0;
-    for (int bottom : edges) {
-        paintBand(top, bottom);
-        top = bottom;
-    }
-    if (top < height) paintBand(top, height);
-}
-
-void paintBarsAndBackground(const Pixels& pixels, const std::vector<Bar>& bars) {
-    const int width = pixels.width;
-    forEachBand(bars, width, pixels.height, [&](int top, int bottom) {
-        QRgb* row = pixels.row(top);
-        std::fill_n(row, width, kWhite);
-        for (const Bar& bar : bars) {
-            if (!crossesRow(bar, top)) continue;
-            const int x1 = std::max(bar.x1, 0), x2 = std::min(bar.x2, width);
-            if (x1 < x2) std::fill(row + x1, row + x2, kBlack);
-        }
-        pixels.copyRowDown(top, bottom);
-    });
-}
 
 // The bits of pixels x1..x2-1, x1 < x2, in a 1-bit row whose leftmost
 // pixel is the highest bit of its first byte: masks of the first and last
@@ -161,11 +119,57 @@ struct MonoPixels {
                 blackenBits(row(r), x1, x2);
         }
     }
+    // A set bit for each pixel; the bits past the right edge and the row's
+    // padding cleared, so that equal pictures have equal bytes.
+    void whiteRow(int y) const {
+        uchar* r = row(y);
+        const auto fullBytes = static_cast<std::size_t>(width / 8);
+        std::memset(r, 0xFF, fullBytes);
+        std::size_t written = fullBytes;
+        if (width % 8) r[written++] = static_cast<uchar>(0xFFu << (8 - width % 8));
+        std::memset(r + written, 0, static_cast<std::size_t>(stride) - written);
+    }
     void blacken(int y, int x1, int x2) const { blackenBits(row(y), x1, x2); }
+    void copyRowDown(int first, int last) const { copyFirstRowDown(bits, stride, first, last); }
     uchar* bits;
     qsizetype stride;
     int width, height;
 };
+
+// Bars are rectangles of whole pixels, nearly all from row 0 down, so every
+// row of the picture is one of a few rows: one per band between distinct bar
+// tops and bottoms. Each such row is built once and copied down; the white
+// rows below the bars are filled once. Every pixel is written exactly once.
+template <typename PixelsT>
+void paintBarsAndBackground(const PixelsT& pixels, const std::vector<Bar>& bars) {
+    const int width = pixels.width, height = pixels.height;
+    std::vector<int> edges;
+    edges.reserve(2 * bars.size());
+    for (const Bar& bar : bars) {
+        if (bar.x2 > bar.x1 && bar.bottom > bar.top && bar.bottom > 0 && bar.x2 > 0 && bar.x1 < width) {
+            edges.push_back(std::min(bar.bottom, height));
+            if (bar.top > 0 && bar.top < height) edges.push_back(bar.top);
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+    int top = 0;
+    for (int bottom : edges) {
+        pixels.whiteRow(top);
+        for (const Bar& bar : bars) {
+            if (bar.x2 <= bar.x1 || bar.bottom <= top || bar.top > top) continue;
+            const int x1 = std::max(bar.x1, 0), x2 = std::min(bar.x2, width);
+            if (x1 < x2) pixels.blacken(top, x1, x2);
+        }
+        pixels.copyRowDown(top, bottom);
+        top = bottom;
+    }
+    if (top < height) {
+        pixels.whiteRow(top);
+        pixels.copyRowDown(top, height);
+    }
+}
 
 // A glyph as Qt paints it, kept as its black runs relative to the pen
 // position on the baseline.
@@ -515,25 +519,7 @@ QImage paintSymbolMonochrome(const Symbol& symbol, int dpi) {
     if (image.isNull()) throw std::bad_alloc();
     image.setColorTable({kBlack, kWhite});
     const MonoPixels pixels(image);
-    const int width = pixels.width;
-    // A white row: a set bit for each pixel, the bits past the right edge
-    // and the row's padding cleared, so that equal pictures have equal bytes.
-    const auto stride = static_cast<std::size_t>(pixels.stride);
-    const auto fullBytes = static_cast<std::size_t>(width / 8);
-    const int restBits = width % 8;
-    forEachBand(symbol.bars, width, pixels.height, [&](int top, int bottom) {
-        uchar* row = pixels.row(top);
-        std::memset(row, 0xFF, fullBytes);
-        std::size_t written = fullBytes;
-        if (restBits) row[written++] = static_cast<uchar>(0xFFu << (8 - restBits));
-        std::memset(row + written, 0, stride - written);
-        for (const Bar& bar : symbol.bars) {
-            if (!crossesRow(bar, top)) continue;
-            const int x1 = std::max(bar.x1, 0), x2 = std::min(bar.x2, width);
-            if (x1 < x2) blackenBits(row, x1, x2);
-        }
-        copyFirstRowDown(pixels.bits, pixels.stride, top, bottom);
-    });
+    paintBarsAndBackground(pixels, symbol.bars);
     // Qt's own layout paints only into a 32-bit picture.
     if (!paintTexts(symbol, dpi, pixels, [](const TextItem&, const QFont&) { return false; })) return QImage();
     return image;
