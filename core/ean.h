@@ -107,6 +107,10 @@ inline constexpr int kEANDigitRise = 12;
 int eanPointSize(int factor);
 int eanExtraHeight(int factor);
 
+// Rough width in pixels at 96 dpi of one digit at a point size (the text
+// face's digits are 0.556 em): enough to centre digits in their room.
+inline int eanDigitWidth(int pointSize) { return (pointSize * 3 + 2) / 4; }
+
 // Both drawings accept the factor 1, 2 and 3 only, for which the digits' sizes
 // and places are laid out; any other throws InputRejected.
 

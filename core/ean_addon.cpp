@@ -9,10 +9,6 @@ namespace tarvel {
 
 namespace {
 
-// Rough width of one digit in pixels at the EAN point size at 96 dpi
-// (Arial's digits are 0.556 em); enough to place digits inside their room.
-int digitWidth(int pointSize) { return (pointSize * 3 + 2) / 4; }
-
 // The height of the band the add-on's digits take above its bars.
 int digitBand(int pointSize) { return pointSize * 3 / 2 + 2; }
 
@@ -64,7 +60,7 @@ Symbol appendAddOn(Symbol main, int mainEnd, TextView digits, const DrawSettings
     Symbol add = b.build(PictureSize{width, main.height, 0, 0}, {});
     main.bars.insert(main.bars.end(), add.bars.begin(), add.bars.end());
     main.width = static_cast<int>(width);
-    const int textWidth = digitWidth(pointSize) * static_cast<int>(digits.size());
+    const int textWidth = eanDigitWidth(pointSize) * static_cast<int>(digits.size());
     const int room = static_cast<int>(modules.size()) * s.factor;
     main.texts.push_back(TextItem{static_cast<int>(x) + std::max(0, (room - textWidth) / 2), 0, pointSize, Text(digits)});
     return main;

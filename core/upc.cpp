@@ -23,16 +23,13 @@ std::string_view pattern(int set, char32_t digit) {
 
 constexpr int kOutsideRoom = kUPCOutsideRoom;
 
-// Rough width of one digit in pixels at 96 dpi (Arial's digits are 0.556 em).
-int digitWidth(int pointSize) { return (pointSize * 3 + 2) / 4; }
-
 // The digits outside the bars are printed smaller (ISO/IEC 15420, UPC-A
 // and UPC-E human-readable interpretation).
 int outsidePointSize(int pointSize) { return pointSize * 3 / 4; }
 
 // x of a text of n digits centred in the room [from, from + width).
 int centred(int from, int width, int n, int pointSize) {
-    return from + std::max(0, (width - n * digitWidth(pointSize)) / 2);
+    return from + std::max(0, (width - n * eanDigitWidth(pointSize)) / 2);
 }
 
 // Where the bars of a UPC symbol of `modules` modules start, and its
