@@ -6,7 +6,7 @@
 namespace tarvel {
 
 OutputDrawing drawForOutput(DrawRequest request, bool standard) {
-    if (standard) request.quietZone = standardQuietZone(request);
+    if (standard) useStandardQuietZones(request);
     DrawOutcome outcome = draw(request);
     return {std::move(request), std::move(outcome)};
 }

@@ -140,7 +140,7 @@ LineDrawing drawLine(const Invocation& run, const QString& data, unsigned descri
     }
     DrawRequest request = run.request;
     request.data = data.toStdU32String();
-    if (run.standardQuietZone) request.quietZone = standardQuietZone(request);
+    if (run.standardQuietZone) useStandardQuietZones(request);
     out.outcome = draw(request);
     if (!out.outcome.symbol) {
         out.refusal = fromUtf8(out.outcome.refusal ? out.outcome.refusal->message : std::string("Keine Zeichnung"));

@@ -31,6 +31,7 @@ void requireInRange(int value, int low, int high, const char* setting) {
 void requireSettings(const DrawRequest& r, const SymbologyInfo& info) {
     requireInRange(r.factor, kMinFactor, info.isMatrix() ? kMaxMatrixFactor : kMaxFactor, "Der Faktor");
     requireInRange(r.quietZone, kMinQuietZone, kMaxQuietZone, "Die Ruhezone");
+    if (r.quietZoneRight) requireInRange(*r.quietZoneRight, kMinQuietZone, kMaxQuietZone, "Die Ruhezone rechts");
     requireInRange(r.textSize, kMinTextSize, kMaxTextSize, "Die Textgr\xC3\xB6\xC3\x9F" "e");
 }
 
@@ -134,6 +135,7 @@ DrawSettings readSettings(const DrawRequest& r, DrawOutcome& out) {
     DrawSettings s;
     s.factor = r.factor;
     s.quietZone = r.quietZone;
+    s.quietZoneRight = r.quietZoneRight;
     s.textSize = r.textSize;
     s.barHeight = barHeight;
     s.ratio12 = r.ratio12;
@@ -254,7 +256,6 @@ bool readsTextSize(Symbology symbology) { return symbologyInfo(symbology).readsS
 
 bool mayDrawText(const DrawRequest& request) {
     const SymbologyInfo& info = symbologyInfo(request.symbology);
-    if (info.alwaysDrawsText || !request.addOn.empty()) return true;
     if (info.readsSetting(Reads::TextLine)) return request.textSize > 0;
     return info.readsSetting(Reads::EanDigits) && request.eanDigits;
 }

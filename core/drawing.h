@@ -71,6 +71,10 @@ struct DrawRequest {
     Text barHeight = U"50";
     int factor = 1;            // module width in pixels
     int quietZone = 1;         // white margin left and right, in pixels
+    // All the white right of the bars, in pixels, any room for digits
+    // there included, when it is set apart from the left margin (the
+    // standard's quiet zones, which differ by side for EAN and UPC).
+    std::optional<int> quietZoneRight;
     int textSize = 8;          // point size of the text line, 0 for none
     bool ratio12 = false;      // wide elements of 2 modules instead of 3
     // EAN only: the human-readable digits (and, for EAN-13, the room for the

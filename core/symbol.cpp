@@ -9,7 +9,7 @@ namespace tarvel {
 
 PictureSize textLinePicture(long long modules, const DrawSettings& s) {
     PictureSize size;
-    size.quietZones = 2LL * s.quietZone;
+    size.quietZones = s.quietZone + s.whiteRight();
     size.width = size.quietZones + s.factor * modules;
     size.textLine = s.textSize != 0 ? s.textSize + 7LL : 0;
     size.height = static_cast<long long>(s.barHeight) + size.textLine;

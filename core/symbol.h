@@ -4,6 +4,7 @@
 // digits), so geometry is integers throughout and is computed only here and
 // in the encoders; the painter just fills what it is given.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,16 @@ struct Symbol {
 
 // Everything an encoder reads besides the data.
 struct DrawSettings {
+    // The white right of the bars: the quiet zone and the room the drawing
+    // keeps there for digits, or all of it as quietZoneRight says.
+    long long whiteRight(long long room = 0) const { return quietZoneRight ? *quietZoneRight : quietZone + room; }
+
     int factor = 1;       // module width in pixels
     int quietZone = 1;    // white margin left (and right) in pixels
+    // All the white right of the bars (any room for digits there included)
+    // when it is set apart from the left margin: the standard's quiet zones
+    // of EAN and UPC differ by side.
+    std::optional<int> quietZoneRight;
     int textSize = 8;     // point size of the text line, 0 for none
     int barHeight = 50;   // in pixels
     bool ratio12 = false; // wide elements 2 modules instead of 3

@@ -100,11 +100,11 @@ constexpr std::array kSymbologies = {
     SymbologyInfo{Symbology::GS1_128, "gs1-128", "GS1-128", "GS1-128", "Code128", SymbolShape::Linear, kBarsAndText, 2,
                   kGS1128Minimums, drawings::gs1128},
     SymbologyInfo{Symbology::UPCA, "upca", "UPC-A", "UPC-A", "UPC-A", SymbolShape::Linear, kEanDigits | Reads::AddOn, 2,
-                  kUPCAMinimums, drawings::upcA, kUPCOutsideRoom},
+                  kUPCAMinimums, drawings::upcA, kUPCOutsideRoom, true, false, true},
     SymbologyInfo{Symbology::UPCE, "upce", "UPC-E", "UPC-E", "UPC-E", SymbolShape::Linear, kEanDigits, 2, kUPCEMinimums,
-                  drawings::upcE, kUPCOutsideRoom},
+                  drawings::upcE, kUPCOutsideRoom, true, false, true},
     SymbologyInfo{Symbology::ISBN, "isbn", "ISBN", "ISBN", "EAN-13", SymbolShape::Linear, kEanDigits | Reads::AddOn, 2,
-                  kEAN13Minimums, drawings::isbn, kEAN13LeadingDigitRoom, true, true},
+                  kEAN13Minimums, drawings::isbn, kEAN13LeadingDigitRoom, true},
     SymbologyInfo{Symbology::ITF14, "itf14", "ITF-14", "ITF-14", "ITF", SymbolShape::Linear, kBarsAndText, 2,
                   kITF14Minimums, drawings::itf14},
     SymbologyInfo{Symbology::QRCode, "qr", "QR-Code", "QR-Code", "QRCode", SymbolShape::Matrix, kQR, 3, kQRMinimums,
@@ -117,7 +117,7 @@ constexpr std::array kSymbologies = {
                   SymbolShape::Matrix, kDataMatrix, 3, kDataMatrixMinimums, drawings::dataMatrix},
     SymbologyInfo{Symbology::DigitalLink, "digital-link", "GS1 Digital Link (QR-Code)", "GS1 Digital Link", "QRCode",
                   SymbolShape::Matrix, Reads::ErrorCorrection | Reads::QrVersion | Reads::DigitalLink, 3, kQRMinimums,
-                  drawings::digitalLink, 0, false, false, true},
+                  drawings::digitalLink, 0, false, true},
     SymbologyInfo{Symbology::IfaPpn, "ifa-ppn", "IFA-PPN (Data Matrix)", "IFA-PPN", "DataMatrix", SymbolShape::Matrix,
                   kDataMatrix, 3, kDataMatrixMinimums, drawings::dataMatrix},
 };
@@ -325,9 +325,36 @@ std::optional<Symbology> symbologyByCommandLineName(std::string_view name) {
 int standardQuietZone(const DrawRequest& request) {
     const SymbologyInfo& info = symbologyInfo(request.symbology);
     const StandardMinimums& m = info.minimums;
+    const int f = request.factor;
+    const int own = ownWhite(request, info);
     const int widest = std::max({m.quietZoneLeft, m.quietZoneRight, m.quietZoneTop, m.quietZoneBottom});
-    const int needed = widest * request.factor - ownWhite(request, info);
+    int needed = widest * f - own;
+    if (!request.addOn.empty()) needed = std::max(m.quietZoneLeft * f - own, kAddOnRightQuietZone * f);
     return std::clamp(needed, kMinQuietZone, kMaxQuietZone);
+}
+
+QuietZoneSettings standardQuietZones(const DrawRequest& request) {
+    const SymbologyInfo& info = symbologyInfo(request.symbology);
+    const StandardMinimums& m = info.minimums;
+    const int f = request.factor;
+    const auto clamped = [](int pixels) { return std::clamp(pixels, kMinQuietZone, kMaxQuietZone); };
+    if (info.isMatrix()) {
+        const int widest = std::max({m.quietZoneLeft, m.quietZoneRight, m.quietZoneTop, m.quietZoneBottom});
+        return {clamped(widest * f), clamped(widest * f)};
+    }
+    const int own = ownWhite(request, info);
+    // An add-on ends the symbol with a quiet zone of its own and no room
+    // of the drawing after it.
+    int right = request.addOn.empty() ? m.quietZoneRight * f : kAddOnRightQuietZone * f;
+    if (request.addOn.empty() && info.digitRightOfBars) right = std::max(right, own);
+    return {clamped(m.quietZoneLeft * f - own), clamped(right)};
+}
+
+void useStandardQuietZones(DrawRequest& request) {
+    const QuietZoneSettings q = standardQuietZones(request);
+    request.quietZone = q.left;
+    request.quietZoneRight = q.right;
+    if (symbologyInfo(request.symbology).isMatrix()) request.quietZoneRight.reset();
 }
 
 std::vector<Shortfall> shortfalls(const DrawRequest& request, const Symbol& symbol,

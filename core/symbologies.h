@@ -86,12 +86,13 @@ struct SymbologyInfo {
     // (only with the digits), UPC's room for its outside digits.
     int ownWhiteModules = 0;
     bool ownWhiteOnlyWithDigits = false;
-    // Text drawn whatever the text settings say: an ISBN's heading.
-    bool alwaysDrawsText = false;
     // What the symbol carries is what the user wants to see of it, not the
     // data as typed: a GS1 Digital Link's address, built from the element
     // string.
     bool showsCarriedText = false;
+    // A digit stands in the room right of the bars (UPC's check digit), so
+    // that room is never narrowed to the standard's right quiet zone.
+    bool digitRightOfBars = false;
 
     bool readsSetting(Reads setting) const { return (reads & static_cast<unsigned>(setting)) != 0; }
     bool isMatrix() const { return shape == SymbolShape::Matrix; }
@@ -107,10 +108,25 @@ std::optional<Symbology> symbologyByCommandLineName(std::string_view name);
 // "EAN-13, UPC-A und ISBN": the names of the symbologies that read `setting`.
 std::string namesReading(Reads setting);
 
-// The quiet zone setting, in pixels, that gives the request's drawing at
-// least the standard's quiet zone on every side. White the drawing adds of
-// its own (the room for EAN-13's leading digit) counts towards it.
+// The one quiet zone setting, in pixels, for both sides alike, that gives
+// the request's drawing at least the standard's quiet zone on every side.
+// White the drawing adds of its own (the room for EAN-13's leading digit)
+// counts towards it.
 int standardQuietZone(const DrawRequest& request);
+
+// The quiet zone settings, in pixels, that give the request's drawing the
+// standard's quiet zone on each side (EAN-13: 11 modules left, 7 right;
+// after an add-on 5). White the drawing adds of its own (the room for
+// EAN-13's leading digit) counts towards them. `right` is all the white
+// right of the bars (DrawRequest::quietZoneRight); a matrix symbol has the
+// one setting on all four sides.
+struct QuietZoneSettings {
+    int left = 0, right = 0;
+};
+QuietZoneSettings standardQuietZones(const DrawRequest& request);
+
+// Sets the request's quiet zones to the standard's.
+void useStandardQuietZones(DrawRequest& request);
 
 enum class ShortfallKind { QuietZone, BarHeight, ModuleWidth, Ratio };
 

@@ -101,8 +101,12 @@ int eanExtraHeight(int factor) { return layoutFor(factor).extraHeight; }
 Symbol encodeEAN13(TextView data, const DrawSettings& s, bool digits) {
     const Text number = completeEAN(data, EANKind::EAN13);
     const FactorLayout& layout = layoutFor(s.factor);
-    const long long x0 = static_cast<long long>(s.quietZone) + (digits ? static_cast<long long>(kEAN13LeadingDigitRoom) * s.factor : 0);
-    const PictureSize size{95LL * s.factor + 2 * x0, static_cast<long long>(s.barHeight) + layout.extraHeight, 2 * x0, 0};
+    // The room for the leading digit stands on both sides, so that the
+    // digits' layout is symmetric; it counts towards either quiet zone.
+    const long long room = digits ? static_cast<long long>(kEAN13LeadingDigitRoom) * s.factor : 0;
+    const long long x0 = s.quietZone + room;
+    const long long white = x0 + s.whiteRight(room);
+    const PictureSize size{95LL * s.factor + white, static_cast<long long>(s.barHeight) + layout.extraHeight, white, 0};
     requirePictureSize(size);
 
     const std::string_view sets = EANLeadingDigitSets[static_cast<std::size_t>(digitValue(number[0]))];
@@ -127,8 +131,8 @@ Symbol encodeEAN13(TextView data, const DrawSettings& s, bool digits) {
 Symbol encodeEAN8(TextView data, const DrawSettings& s, bool digits) {
     const Text number = completeEAN(data, EANKind::EAN8);
     const FactorLayout& layout = layoutFor(s.factor);
-    const PictureSize size{67LL * s.factor + 2LL * s.quietZone,
-                           static_cast<long long>(s.barHeight) + layout.extraHeight, 2LL * s.quietZone, 0};
+    const long long white = s.quietZone + s.whiteRight();
+    const PictureSize size{67LL * s.factor + white, static_cast<long long>(s.barHeight) + layout.extraHeight, white, 0};
     requirePictureSize(size);
 
     std::string left, right;

@@ -44,23 +44,25 @@ std::string addOnModules(TextView digits) {
     return modules;
 }
 
-Symbol appendAddOn(Symbol main, int mainEnd, TextView digits, const DrawSettings& s) {
+Symbol appendAddOn(Symbol main, int mainEnd, TextView digits, const DrawSettings& s, bool showDigits) {
     const std::string modules = addOnModules(digits);
     const int pointSize = eanPointSize(s.factor);
-    const int band = digitBand(pointSize);
+    const int band = showDigits ? digitBand(pointSize) : 0;
     if (s.barHeight < band + 8)
         throw InputRejected("Die Barcode-H\xC3\xB6he ist zu klein f\xC3\xBCr die Zusatzzahl: sie braucht "
                             "mindestens " + std::to_string(band + 8) + " Pixel.");
     const long long x = static_cast<long long>(mainEnd) + static_cast<long long>(kAddOnGap) * s.factor;
-    const long long width = x + static_cast<long long>(modules.size() + kAddOnRightQuietZone) * s.factor +
-                            s.quietZone;
-    requirePictureSize(PictureSize{width, main.height, 2LL * s.quietZone, 0});
+    // The quiet zone setting is all the white right of the add-on: the
+    // standard's 5 modules there are what the standard quiet zone gives.
+    const long long width = x + static_cast<long long>(modules.size()) * s.factor + s.whiteRight();
+    requirePictureSize(PictureSize{width, main.height, s.quietZone + s.whiteRight(), 0});
 
     SymbolBuilder b(s.factor, static_cast<int>(x));
     b.modulePattern(modules, band, s.barHeight);
     Symbol add = b.build(PictureSize{width, main.height, 0, 0}, {});
     main.bars.insert(main.bars.end(), add.bars.begin(), add.bars.end());
     main.width = static_cast<int>(width);
+    if (!showDigits) return main;
     const int textWidth = eanDigitWidth(pointSize) * static_cast<int>(digits.size());
     const int room = static_cast<int>(modules.size()) * s.factor;
     main.texts.push_back(TextItem{static_cast<int>(x) + std::max(0, (room - textWidth) / 2), 0, pointSize, Text(digits)});

@@ -46,8 +46,9 @@ std::string addOnModules(TextView digits);
 
 // The main symbol with the add-on appended: it starts kAddOnGap modules
 // right of mainEnd (the x after the main symbol's end guard), its bars
-// reach down to the guards' bottom and its digits stand above them. The
-// picture grows to the right; its height stays.
-Symbol appendAddOn(Symbol main, int mainEnd, TextView digits, const DrawSettings& settings);
+// reach down to the guards' bottom and its digits stand above them (without
+// the digits the bars start at the top). The picture grows to the right by
+// the add-on and the quiet zone; its height stays.
+Symbol appendAddOn(Symbol main, int mainEnd, TextView digits, const DrawSettings& settings, bool showDigits);
 
 }  // namespace tarvel

@@ -142,6 +142,7 @@ Symbol encodeIsbn(const Isbn& isbn, const DrawSettings& s, bool digits, TextView
     const int pointSize = eanPointSize(s.factor) * 3 / 4;
     const int band = pointSize * 3 / 2 + 2;
     Symbol sym = encodeEAN13WithAddOn(isbn.ean13, s, digits, addOn);
+    if (!digits) return sym;
     requirePictureSize(PictureSize{sym.width, static_cast<long long>(sym.height) + band, 0, 0});
     for (Bar& b : sym.bars) {
         b.top += band;

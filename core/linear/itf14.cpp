@@ -23,7 +23,7 @@ Symbol encodeITF14(TextView number, const DrawSettings& s) {
     const long long f = s.factor;
     const long long frame = (2 * kITF14Bearer + 2 * kITF14QuietZone + barModules) * f;
     PictureSize size;
-    size.quietZones = 2LL * s.quietZone;
+    size.quietZones = s.quietZone + s.whiteRight();
     size.width = frame + size.quietZones;
     size.textLine = s.textSize != 0 ? s.textSize + 7LL : 0;
     size.height = static_cast<long long>(s.barHeight) + 2LL * kITF14Bearer * f + size.textLine;

@@ -33,17 +33,19 @@ int centred(int from, int width, int n, int pointSize) {
 }
 
 // Where the bars of a UPC symbol of `modules` modules start, and its
-// picture: the quiet zone and the room for an outside digit on either side,
-// EAN's room for the digits below the bars. Refuses a picture too large.
+// picture: the quiet zone and, with the digits, the room for an outside
+// digit on either side, EAN's room for the digits below the bars. Refuses a picture too large.
 struct UPCFrame {
     long long barsStart;
     PictureSize size;
 };
 
-UPCFrame upcFrame(long long modules, const DrawSettings& s) {
-    const long long x0 = s.quietZone + static_cast<long long>(kOutsideRoom) * s.factor;
-    const PictureSize size{modules * s.factor + 2 * x0,
-                           static_cast<long long>(s.barHeight) + eanExtraHeight(s.factor), 2 * x0, 0};
+UPCFrame upcFrame(long long modules, const DrawSettings& s, bool digits) {
+    const long long room = digits ? static_cast<long long>(kOutsideRoom) * s.factor : 0;
+    const long long x0 = s.quietZone + room;
+    const long long white = x0 + s.whiteRight(room);
+    const PictureSize size{modules * s.factor + white, static_cast<long long>(s.barHeight) + eanExtraHeight(s.factor),
+                           white, 0};
     requirePictureSize(size);
     return {x0, size};
 }
@@ -205,7 +207,7 @@ std::string upceModules(TextView number) {
 
 Symbol encodeUPCA(TextView number, const DrawSettings& s, bool digits, TextView addOn) {
     const int pointSize = eanPointSize(s.factor);
-    const auto [x0, size] = upcFrame(95, s);
+    const auto [x0, size] = upcFrame(95, s, digits);
     const std::string m = upcaModules(number);
     // The first and the last digit's bars reach down as far as the guards.
     const int shortBottom = s.barHeight - kEANDataBarShortening;
@@ -228,12 +230,12 @@ Symbol encodeUPCA(TextView number, const DrawSettings& s, bool digits, TextView 
     }
     Symbol sym = b.build(size, std::move(texts));
     if (addOn.empty()) return sym;
-    return appendAddOn(std::move(sym), mainEnd, addOn, s);
+    return appendAddOn(std::move(sym), mainEnd, addOn, s, digits);
 }
 
 Symbol encodeUPCE(TextView number, const DrawSettings& s, bool digits) {
     const int pointSize = eanPointSize(s.factor);
-    const auto [x0, size] = upcFrame(51, s);
+    const auto [x0, size] = upcFrame(51, s, digits);
     const std::string m = upceModules(number);
     const int shortBottom = s.barHeight - kEANDataBarShortening;
     SymbolBuilder b(s.factor, static_cast<int>(x0));
@@ -260,7 +262,7 @@ Symbol appendEAN13AddOn(Symbol sym, const DrawSettings& s, bool digits, TextView
     if (addOn.empty()) return sym;
     // EAN-13's bars end 95 modules after the room for the leading digit.
     const int mainEnd = s.quietZone + (digits ? 9 * s.factor : 0) + 95 * s.factor;
-    return appendAddOn(std::move(sym), mainEnd, addOn, s);
+    return appendAddOn(std::move(sym), mainEnd, addOn, s, digits);
 }
 
 }  // namespace tarvel

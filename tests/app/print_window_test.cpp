@@ -244,9 +244,10 @@ TEST_F(PrintWindow, StandardQuietZoneIsPrintedAndNamed) {
         clickButton(w, QDialogButtonBox::Ok);
     });
     ASSERT_TRUE(shown.empty()) << shown[0].text.toStdString();
-    // 95 modules, the digit room of 9 and the quiet zone on each side.
+    // As set: 95 modules, the digit room of 9 and the quiet zone on each
+    // side; by the standard 11 modules left and 7 right: 113.
     EXPECT_TRUE(sizeAsSet.startsWith(QStringLiteral("39,0 × "))) << sizeAsSet.toStdString();
-    EXPECT_TRUE(sizeStandard.startsWith(QStringLiteral("39,7 × "))) << sizeStandard.toStdString();
+    EXPECT_TRUE(sizeStandard.startsWith(QStringLiteral("38,3 × "))) << sizeStandard.toStdString();
     EXPECT_TRUE(ui.statusLine->text().contains(QStringLiteral("Lesbar: EAN-13 4006381333689")))
         << ui.statusLine->text().toStdString();
     EXPECT_FALSE(ui.statusLine->text().contains(QStringLiteral("Ruhezone")))

@@ -258,7 +258,7 @@ TEST_F(SaveAsWindow, StandardQuietZonePutsTheFirstBarWhereTheStandardSays) {
         {"on screen, standard", true, false, 2 + 9, ""},
         {"on screen, as set", false, false, 1 + 9, ""},
         {"4 pixels per module, as set", false, true, (1 + 9) * 4, "39,0 × "},
-        {"4 pixels per module, standard", true, true, (2 + 9) * 4, "39,7 × "},
+        {"4 pixels per module, standard", true, true, (2 + 9) * 4, "38,3 × "},  // 11 + 95 + 7 modules
     };
     // Each choice is offered again at the next save, as the other choices are.
     bool lastStandard = false;  // the setting's default

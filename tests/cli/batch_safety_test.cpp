@@ -422,8 +422,9 @@ TEST(CliStandard, ShortfallsAreWarnedOnceAndTheStandardQuietZoneIsDrawn) {
     EXPECT_EQ(standard.exitCode, 0) << standard.err.toStdString();
     EXPECT_FALSE(standard.err.contains("Warnung")) << standard.err.toStdString();
     const QImage picture(dir.path() + "/standard/000001/Bar.bmp");
-    // 2 pixels of quiet zone and 9 of room for the leading digit a side.
-    EXPECT_EQ(picture.width(), 95 + 2 * 11);
+    // Left 2 pixels of quiet zone and 9 of room for the leading digit, right
+    // the standard's 7 modules.
+    EXPECT_EQ(picture.width(), 11 + 95 + 7);
     EXPECT_EQ(testsupport::blackColumns(picture, 0).substr(0, 6), "11,13,");
     EXPECT_EQ(testsupport::readWithZbar(picture, tarvel::Symbology::EAN13), "4006381333931");
 

@@ -241,9 +241,9 @@ TEST(AddOn, PlacedRightOfTheMainSymbolWithItsDigitsAbove) {
     const DrawOutcome o = drawn(Symbology::EAN13, U"400638133368", U"12345");
     ASSERT_TRUE(o.symbol) << refusalOf(o);
     const QImage img = paintSymbol(*o.symbol, 96);
-    // Main symbol (room 9, 95 modules), gap 10, add-on 47, 5 and the quiet zone.
+    // Main symbol (room 9, 95 modules), gap 10, add-on 47 and the quiet zone.
     const int addOnX = 1 + 9 + 95 + 10;
-    EXPECT_EQ(img.width(), addOnX + 47 + 5 + 1);
+    EXPECT_EQ(img.width(), addOnX + 47 + 1);
     EXPECT_EQ(modulesAt(img, 40, addOnX, 47, 1), "1011" + digitsIn("BABAA", "12345", "01"));
     EXPECT_EQ(modulesAt(img, 40, addOnX - 10, 10, 1), std::string(10, '0'));
     // No bar reaches into the add-on's digits: the rows below their ink
@@ -380,18 +380,34 @@ TEST(ITF14, Refusals) {
 
 // The white these drawings add of their own counts towards the standards'
 // quiet zones: UPC's 9 modules outside the bars, ITF-14's 10 inside the
-// bearer, the add-on's 5 after it.
+// bearer; an add-on ends the symbol and needs 5 modules of quiet zone after
+// it. `one` is the setting for both sides alike; by side, the standard's
+// settings give exactly its quiet zones (EAN-13 11 and 7 modules, UPC-A 9
+// and 9, UPC-E 9 and the room for its check digit, add-on 5).
 TEST(StandardQuietZones, CountTheDrawingsOwnWhite) {
-    struct Case { Symbology s; const char32_t* data; const char32_t* addOn; int quietZone; bool short_; };
+    struct Case {
+        Symbology s;
+        const char32_t* data;
+        const char32_t* addOn;
+        int quietZone;
+        bool short_;
+        int one;          // standardQuietZone
+        int left, right;  // standardQuietZones
+        int widthBySide;  // the picture with them
+    };
     const Case cases[] = {
-        {Symbology::UPCA, U"03600029145", U"", 0, false},
-        {Symbology::UPCE, U"0123456", U"", 0, false},
-        {Symbology::ITF14, U"1540014128876", U"", 0, false},
-        {Symbology::EAN13, U"400638133368", U"12345", 2, false},
-        {Symbology::EAN13, U"400638133368", U"12345", 1, true},  // EAN-13 needs 11 modules left
-        {Symbology::ISBN, U"978-3-16-148410-0", U"51999", 2, false},
+        {Symbology::UPCA, U"03600029145", U"", 0, false, 0, 0, 9, 9 + 95 + 9},
+        {Symbology::UPCE, U"0123456", U"", 0, false, 0, 0, 9, 9 + 51 + 9},
+        {Symbology::ITF14, U"1540014128876", U"", 0, false, 0, 0, 0, 2 * 5 + 2 * 10 + 135},
+        {Symbology::EAN13, U"400638133368", U"", 2, false, 2, 2, 7, 11 + 95 + 7},
+        {Symbology::EAN13, U"400638133368", U"", 1, true, 2, 2, 7, 11 + 95 + 7},  // 11 modules left
+        {Symbology::EAN8, U"9638507", U"", 6, true, 7, 7, 7, 7 + 67 + 7},
+        {Symbology::EAN13, U"400638133368", U"12345", 5, false, 5, 2, 5, 11 + 95 + 10 + 47 + 5},
+        {Symbology::EAN13, U"400638133368", U"12345", 4, true, 5, 2, 5, 11 + 95 + 10 + 47 + 5},  // 5 after it
+        {Symbology::ISBN, U"978-3-16-148410-0", U"51", 5, false, 5, 2, 5, 11 + 95 + 10 + 20 + 5},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.data) + " + " + toUtf8(c.addOn) + ", quiet zone " + std::to_string(c.quietZone));
         DrawRequest r;
         r.symbology = c.s;
         r.data = c.data;
@@ -402,7 +418,62 @@ TEST(StandardQuietZones, CountTheDrawingsOwnWhite) {
         bool quietZoneShort = false;
         for (const Shortfall& s : shortfalls(r, *o.symbol))
             if (s.kind == ShortfallKind::QuietZone) quietZoneShort = true;
-        EXPECT_EQ(quietZoneShort, c.short_) << toUtf8(c.data) << " quiet zone " << c.quietZone;
-        EXPECT_LE(standardQuietZone(r), 2) << toUtf8(c.data);
+        EXPECT_EQ(quietZoneShort, c.short_);
+        EXPECT_EQ(standardQuietZone(r), c.one);
+
+        const QuietZoneSettings bySide = standardQuietZones(r);
+        EXPECT_EQ(bySide.left, c.left);
+        EXPECT_EQ(bySide.right, c.right);
+        useStandardQuietZones(r);
+        const DrawOutcome standard = draw(r);
+        ASSERT_TRUE(standard.symbol) << refusalOf(standard);
+        EXPECT_EQ(standard.symbol->width, c.widthBySide);
+        for (const Shortfall& s : shortfalls(r, *standard.symbol))
+            EXPECT_NE(s.kind, ShortfallKind::QuietZone) << s.message;
+    }
+}
+
+// "Text: nein" leaves out every text and the room kept for it: the add-on's
+// digits and their band, an ISBN's heading, UPC's rooms for the outside
+// digits. The bars stay where the quiet zone puts them.
+TEST(NoText, LeavesOutEveryTextAndItsRoom) {
+    struct Case {
+        Symbology s;
+        const char32_t* data;
+        const char32_t* addOn;
+        int width, height;  // quiet zone 1, bar height 50, factor 1
+        int firstBar;
+    };
+    const Case cases[] = {
+        {Symbology::UPCA, U"03600029145", U"", 1 + 95 + 1, 50, 1},
+        {Symbology::UPCE, U"0123456", U"", 1 + 51 + 1, 50, 1},
+        {Symbology::EAN13, U"400638133368", U"12345", 1 + 95 + 10 + 47 + 1, 50, 1},
+        {Symbology::UPCA, U"03600029145", U"12", 1 + 95 + 10 + 20 + 1, 50, 1},
+        {Symbology::ISBN, U"978-3-16-148410-0", U"51999", 1 + 95 + 10 + 47 + 1, 50, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.data) + " + " + toUtf8(c.addOn));
+        DrawRequest r;
+        r.symbology = c.s;
+        r.data = c.data;
+        r.addOn = c.addOn;
+        r.eanDigits = false;
+        EXPECT_FALSE(mayDrawText(r));
+        const DrawOutcome o = draw(r);
+        ASSERT_TRUE(o.symbol) << refusalOf(o);
+        EXPECT_TRUE(o.symbol->texts.empty());
+        EXPECT_EQ(o.symbol->width, c.width);
+        EXPECT_EQ(o.symbol->height, c.height);
+        int firstBar = o.symbol->width, topOfAll = o.symbol->height;
+        for (const Bar& b : o.symbol->bars) {
+            firstBar = std::min(firstBar, b.x1);
+            topOfAll = std::min(topOfAll, b.top);
+        }
+        EXPECT_EQ(firstBar, c.firstBar);
+        // The add-on's bars start at the top like the main symbol's.
+        for (const Bar& b : o.symbol->bars) EXPECT_EQ(b.top, 0);
+        const QImage img = paintSymbol(*o.symbol, 96);
+        const std::string read = toUtf8(o.encoded ? *o.encoded : o.data);
+        EXPECT_EQ(testsupport::decode(img, testsupport::zxingFormat(c.s), 0).text, read);
     }
 }
