@@ -129,6 +129,43 @@ QString helpText(const QCommandLineParser& parser) {
     return text;
 }
 
+// --size standard: the nominal size of EAN and UPC, not a Data Matrix's.
+bool asksNominalSize(const QCommandLineParser& parser) {
+    return parser.isSet(QStringLiteral("size")) &&
+           parser.value(QStringLiteral("size")).trimmed().compare(QLatin1String("standard"), Qt::CaseInsensitive) == 0;
+}
+
+// --size standard sets what the standard calls nominal: the module nearest
+// 0.33 mm in whole pixels at --dpi, the bar height and the quiet zones; so
+// it takes no option that sets one of them.
+void readNominalSize(const QCommandLineParser& parser, const SymbologyInfo& info, Invocation& run) {
+    const std::optional<NominalSize> nominal = nominalSize(info.symbology);
+    if (!nominal)
+        throw UsageError{QStringLiteral("--size standard gilt nur für %1: nur ihre Norm nennt ein Nennmaß")
+                             .arg(QString::fromStdString(namesWithNominalSize()))};
+    for (const char* option : {"module-width", "factor", "bar-height"})
+        if (parser.isSet(QString::fromLatin1(option)))
+            throw UsageError{QStringLiteral("--%1 gilt nicht mit --size standard: das Nennmaß legt Modulbreite "
+                                            "und Balkenhöhe fest")
+                                 .arg(QLatin1String(option))};
+    if (parser.isSet(QStringLiteral("quiet-zone")) &&
+        parser.value(QStringLiteral("quiet-zone")).trimmed().compare(QLatin1String("standard"), Qt::CaseInsensitive) !=
+            0)
+        throw UsageError{
+            QStringLiteral("--quiet-zone gilt nicht mit --size standard: das Nennmaß hat die Ruhezonen "
+                           "der Norm")};
+    if (!parser.isSet(QStringLiteral("dpi")))
+        throw UsageError{
+            QStringLiteral("--size standard braucht --dpi: das Modul von 0,33 mm wird auf ganze Pixel "
+                           "bei dieser Auflösung gerundet, z. B. --size standard --dpi 300")};
+    const int dpi = integerOption(parser, QStringLiteral("dpi"), kMinFileDpi, kMaxFileDpi);
+    run.module = printModule(nominal->moduleMicrometres, dpi);
+    run.standardQuietZone = true;
+    DrawRequest& r = run.request;
+    r.factor = 1;
+    r.barHeight = QString::number(nominal->barHeightModules).toStdU32String();
+}
+
 // --shape square|rect|dmre and --size ROWSxCOLUMNS of a Data Matrix; the
 // core refuses a size that does not exist, naming the sizes.
 void readDataMatrixOptions(const QCommandLineParser& parser, DrawRequest& r) {
@@ -139,7 +176,7 @@ void readDataMatrixOptions(const QCommandLineParser& parser, DrawRequest& r) {
     else
         throw UsageError{QStringLiteral("--shape: »%1« ist keine Form (erlaubt: square, rect oder dmre)")
                              .arg(shownSafely(parser.value(QStringLiteral("shape"))))};
-    if (!parser.isSet(QStringLiteral("size"))) return;
+    if (!parser.isSet(QStringLiteral("size")) || asksNominalSize(parser)) return;
     static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,3})\\s*[xX\u00D7]\\s*(\\d{1,3})\\s*$"));
     const QRegularExpressionMatch match = form.match(parser.value(QStringLiteral("size")));
     if (!match.hasMatch())
@@ -160,7 +197,7 @@ void readMatrixOptions(const QCommandLineParser& parser, const SymbologyInfo& in
     onlyFor("--ec", Reads::ErrorCorrection);
     onlyFor("--qr-version", Reads::QrVersion);
     onlyFor("--shape", Reads::Shape);
-    onlyFor("--size", Reads::MatrixSize);
+    if (!asksNominalSize(parser)) onlyFor("--size", Reads::MatrixSize);
     onlyFor("--dl-base", Reads::DigitalLink);
     onlyFor("--dl-uppercase", Reads::DigitalLink);
     const QString level = parser.value(QStringLiteral("ec")).trimmed().toUpper();
@@ -201,16 +238,20 @@ void readDrawingOptions(const QCommandLineParser& parser, const SymbologyInfo& i
     r.barHeight = QString::number(barHeight).toStdU32String();
     r.factor =
         integerOption(parser, QStringLiteral("factor"), kMinFactor, info.isMatrix() ? kMaxMatrixFactor : kMaxFactor);
-    run.module = moduleOptions(parser);
-    // A drawing at a module width on paper starts from one pixel per module.
-    if (run.module) r.factor = 1;
-    // "standard": each symbol gets the quiet zone its standard asks for; a
-    // matrix symbol gets it unless another is given.
-    const QString quietZone = parser.value(QStringLiteral("quiet-zone")).trimmed();
-    run.standardQuietZone = quietZone.compare(QLatin1String("standard"), Qt::CaseInsensitive) == 0 ||
-                            (info.isMatrix() && !parser.isSet(QStringLiteral("quiet-zone")));
-    if (!run.standardQuietZone)
-        r.quietZone = integerOption(parser, QStringLiteral("quiet-zone"), kMinQuietZone, kMaxQuietZone);
+    if (asksNominalSize(parser)) {
+        readNominalSize(parser, info, run);
+    } else {
+        run.module = moduleOptions(parser);
+        // A drawing at a module width on paper starts from one pixel per module.
+        if (run.module) r.factor = 1;
+        // "standard": each symbol gets the quiet zone its standard asks for; a
+        // matrix symbol gets it unless another is given.
+        const QString quietZone = parser.value(QStringLiteral("quiet-zone")).trimmed();
+        run.standardQuietZone = quietZone.compare(QLatin1String("standard"), Qt::CaseInsensitive) == 0 ||
+                                (info.isMatrix() && !parser.isSet(QStringLiteral("quiet-zone")));
+        if (!run.standardQuietZone)
+            r.quietZone = integerOption(parser, QStringLiteral("quiet-zone"), kMinQuietZone, kMaxQuietZone);
+    }
     r.textSize = integerOption(parser, QStringLiteral("text-size"), kMinTextSize, kMaxTextSize);
     // As the window's "ja" and "nein": EAN digits are on exactly when there
     // is a text size.
@@ -315,9 +356,9 @@ Parsed parseCommandLine(const QStringList& arguments, const QStringList& notUtf8
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Zeigt diese Hilfe."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Zeigt die Version."));
-    const auto withValue = [](const char* name, const QString& description, const char* valueName,
-                              const QString& defaultValue = {}) {
-        QCommandLineOption o(QString::fromLatin1(name), description, QString::fromLatin1(valueName));
+    const auto withValue =
+        [](const char* name, const QString& description, const char* valueName, const QString& defaultValue = {}) {
+        QCommandLineOption o(QString::fromLatin1(name), description, QString::fromUtf8(valueName));
         if (!defaultValue.isEmpty()) o.setDefaultValue(defaultValue);
         return o;
     };
@@ -332,7 +373,10 @@ Parsed parseCommandLine(const QStringList& arguments, const QStringList& notUtf8
                                  "(Vorgabe: keine)."),
                   "ZIFFERN"),
         withValue("bar-height",
-                  QStringLiteral("Balkenhöhe in Pixeln, %1 bis %2 (Vorgabe: 50).")
+                  QStringLiteral("Balkenhöhe in Pixeln (bei --module-width in Modulen), %1 bis %2 "
+                                 "(Vorgabe: 50); die Textzeile kommt darunter hinzu. Bei EAN und UPC ist es die "
+                                 "Höhe der Randzeichen, die die Ziffern einschließt: die Datenbalken enden 13 "
+                                 "Pixel (Module) darüber.")
                       .arg(kMinBarHeight)
                       .arg(kMaxBarHeight),
                   "N", QStringLiteral("50")),
@@ -362,7 +406,10 @@ Parsed parseCommandLine(const QStringList& arguments, const QStringList& notUtf8
                   "FORM", QStringLiteral("square")),
         withValue("size",
                   QStringLiteral("Feste Größe des Data Matrix in Modulen, ZEILENxSPALTEN, z. B. 16x48 "
-                                 "(Vorgabe: die kleinste der Form, die die Daten fasst)."),
+                                 "(Vorgabe: die kleinste der Form, die die Daten fasst); oder »standard« für das "
+                                 "Nennmaß von EAN und UPC, mit --dpi: ein Modul von 0,33 mm auf ganze Pixel "
+                                 "gerundet, die Balkenhöhe der Norm (EAN-13: Datenbalken von 69,24 Modulen) und "
+                                 "ihre Ruhezonen."),
                   "GRÖSSE"),
         withValue("dl-base",
                   QStringLiteral("Schema und Domain der GS1-Digital-Link-Adresse, z. B. https://marke.example "

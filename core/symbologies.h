@@ -128,6 +128,29 @@ QuietZoneSettings standardQuietZones(const DrawRequest& request);
 // Sets the request's quiet zones to the standard's.
 void useStandardQuietZones(DrawRequest& request);
 
+// What the standard calls the nominal size of EAN and UPC (GS1 General
+// Specifications, Symbol Specification Table 1: the module of 0.33 mm, the
+// symbol at 100 % magnification): the module width and the bar height, in modules, at
+// which the data bars are at least as long as the standard's (EAN-13:
+// 69.24 modules, 22.85 mm at 0.33 mm). The drawing's bar height is the
+// guards' height, which takes the digits' band too: the data bars end
+// kEANDataBarShortening modules above the guards' bottom.
+struct NominalSize {
+    int moduleMicrometres = 0;
+    int barHeightModules = 0;
+};
+// Nothing for a symbology whose standard sets no nominal size.
+std::optional<NominalSize> nominalSize(Symbology symbology);
+
+// The names of the symbologies with a nominal size: "EAN-13, EAN-8, …".
+std::string namesWithNominalSize();
+
+// Sets the request to the nominal size's bar height and the standard's
+// quiet zones, at one pixel per module (the drawing of a size on paper,
+// whose module width the caller sets to the nominal one, rounded to whole
+// dots). The request's symbology must have a nominal size.
+void useNominalSize(DrawRequest& request);
+
 enum class ShortfallKind { QuietZone, BarHeight, ModuleWidth, Ratio };
 
 struct Shortfall {

@@ -127,3 +127,92 @@ TEST(CliUnits, APictureTooLargeAtTheModuleWidthIsRefused) {
     EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("Pixel groß"))) << run.err.toStdString();
     EXPECT_TRUE(QDir(dir.path() + "/out").entryList(QDir::Files).isEmpty());
 }
+
+// --size standard: the module nearest 0.33 mm in whole dots, the standard's
+// quiet zones on each side and data bars of at least 69.24 modules. EAN-13
+// is 113 modules wide (11 + 95 + 7), UPC-A 113 too (9 + 95 + 9); at 1000
+// dpi a module is 13 dots (0.3302 mm), at 300 dpi 4 (0.3387 mm).
+TEST(CliUnits, SizeStandardGivesTheNominalSizeAtTheResolution) {
+    struct Case {
+        const char* symbology;
+        const char* data;
+        const char* read;
+        int dpi, dots;
+        int leftModules, rightModules;
+    };
+    const Case cases[] = {
+        {"ean13", "400638133393", "4006381333931", 300, 4, 11, 7},
+        {"ean13", "400638133393", "4006381333931", 1000, 13, 11, 7},
+        {"upca", "03600029145", "036000291452", 300, 4, 9, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.symbology) + " at " + std::to_string(c.dpi) + " dpi");
+        QTemporaryDir dir;
+        const CliResult run = runCli({"--symbology", c.symbology, "--data", c.data, "--size", "standard", "--dpi",
+                                      QString::number(c.dpi), "--formats", "png,svg", "--verify", "--out", "out"},
+                                     dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("Warnung")) << run.err.toStdString();
+        const QImage picture(dir.path() + "/out/Bar.png");
+        ASSERT_FALSE(picture.isNull());
+        const int modules = c.leftModules + 95 + c.rightModules;
+        EXPECT_EQ(picture.width(), modules * c.dots);
+        // The guards' row: the first bar after the left quiet zone, the last
+        // one the right quiet zone before the edge.
+        int first = -1, last = -1, shortest = picture.height();
+        for (int x = 0; x < picture.width(); ++x) {
+            int height = 0;
+            while (height < picture.height() && qGray(picture.pixel(x, height)) < 128) ++height;
+            if (height == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+            shortest = std::min(shortest, height);
+        }
+        EXPECT_EQ(first, c.leftModules * c.dots);
+        EXPECT_EQ(picture.width() - 1 - last, c.rightModules * c.dots);
+        EXPECT_GE(shortest * 100, 6924 * c.dots);
+        EXPECT_EQ(testsupport::decode(picture,
+                                      testsupport::zxingFormat(c.symbology == std::string("upca")
+                                                                   ? tarvel::Symbology::UPCA
+                                                                   : tarvel::Symbology::EAN13),
+                                      0)
+                      .text,
+                  c.read);
+        // The SVG measures what the raster does at its resolution.
+        const QByteArray svg = readFile(dir.path() + "/out/Bar.svg");
+        const QString width = QString::number(modules * c.dots * 25.4 / c.dpi, 'g', 6) + "mm";
+        EXPECT_TRUE(svg.contains("width=\"" + width.toUtf8() + "\"")) << svg.left(300).toStdString();
+    }
+}
+
+TEST(CliUnits, SizeStandardTakesNoOptionThatSetsASize) {
+    struct Case {
+        QStringList arguments;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"--symbology", "ean13", "--size", "standard"}, "--size standard braucht --dpi"},
+        {{"--symbology", "code128", "--size", "standard", "--dpi", "300"},
+         "--size standard gilt nur für EAN-13, EAN-8, UPC-A, UPC-E und ISBN"},
+        {{"--symbology", "datamatrix", "--size", "standard", "--dpi", "300"}, "--size standard gilt nur für"},
+        {{"--symbology", "ean13", "--size", "standard", "--dpi", "300", "--bar-height", "60"},
+         "--bar-height gilt nicht mit --size standard"},
+        {{"--symbology", "ean13", "--size", "standard", "--dpi", "300", "--module-width", "0.3"},
+         "--module-width gilt nicht mit --size standard"},
+        {{"--symbology", "ean13", "--size", "standard", "--dpi", "300", "--quiet-zone", "3"},
+         "--quiet-zone gilt nicht mit --size standard"},
+        {{"--symbology", "ean13", "--size", "16x16"}, "--size gilt nur für Data Matrix"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QStringList arguments = QStringList{"--data", "400638133393"} + c.arguments + QStringList{"--out", "out"};
+        const CliResult run = runCli(arguments, dir.path());
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(QString::fromUtf8(c.named)))
+            << arguments.join(' ').toStdString() << "\n"
+            << run.err.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+    // The help names the value as it is spelt.
+    EXPECT_TRUE(runCli({"--help"}, QDir::tempPath()).out.contains("--size <GRÖSSE>"));
+}
