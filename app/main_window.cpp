@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
@@ -64,6 +65,7 @@ constexpr int kTallBarsExtraHeight = 250;
 
 constexpr const char* kModuleWidthKey = "drucken/modulbreiteMikrometer";
 constexpr const char* kPrintStandardQuietZoneKey = "drucken/ruhezoneNachNorm";
+constexpr const char* kPrintNominalSizeKey = "drucken/groesseNachNorm";
 
 // What the status line names of a drawing's changes to the data.
 QStringList changeDescriptions(const DrawOutcome& outcome) {
@@ -365,7 +367,8 @@ void MainWindow::saveAs() {
             QStringLiteral("Gespeichert: %1 – %2").arg(where, outputVerdict(picture, file, std::nullopt)));
         return;
     }
-    const OutputDrawing file = drawForOutput(atOnePixelPerModule(shown_->request), choice->standardQuietZone);
+    const OutputDrawing file =
+        drawForOutput(atOnePixelPerModule(shown_->request), choice->standardQuietZone, choice->nominalSize);
     if (file.outcome.refusal) {
         showRefusal(this, *file.outcome.refusal);
         return;
@@ -399,26 +402,37 @@ void MainWindow::print() {
     // never remembered.
     const OutputDrawing asSet = drawForOutput(atOnePixelPerModule(shown_->request), false);
     const OutputDrawing standard = drawForOutput(atOnePixelPerModule(shown_->request), true);
+    const bool nominalOffered = nominalSize(shown_->request.symbology).has_value();
+    const OutputDrawing nominal = drawForOutput(shown_->request, true, nominalOffered);
 
     // The dots a module gets depend on the printer chosen, so the width is
     // asked for once the printer is known.
     QSettings settings;
     ModuleWidthDialog widthDialog(target.resolution(),
                                   settings.value(QLatin1String(kModuleWidthKey), kDefaultModuleMicrometres).toInt(),
-                                  settings.value(QLatin1String(kPrintStandardQuietZoneKey), false).toBool(), this);
+                                  settings.value(QLatin1String(kPrintStandardQuietZoneKey), false).toBool(), this,
+                                  settings.value(QLatin1String(kPrintNominalSizeKey), false).toBool(), nominalOffered);
     widthDialog.setFont(font());
-    widthDialog.setModuleSymbols({asSet.outcome.symbol, standard.outcome.symbol});
-    const auto chosen = [&]() -> const OutputDrawing& { return widthDialog.standardQuietZone() ? standard : asSet; };
+    widthDialog.setModuleSymbols(
+        {asSet.outcome.symbol, standard.outcome.symbol, nominalOffered ? nominal.outcome.symbol : std::nullopt});
+    const auto chosen = [&]() -> const OutputDrawing& {
+        if (widthDialog.nominalSize()) return nominal;
+        return widthDialog.standardQuietZone() ? standard : asSet;
+    };
     widthDialog.setPrintCheck([&](const PrintModule& m) {
         const std::optional<Symbol>& symbol = chosen().outcome.symbol;
         return symbol ? pageMisfit(target, *symbol, m) : QString();
     });
     if (widthDialog.exec() != QDialog::Accepted) return;
     const PrintModule module = widthDialog.module();
-    settings.setValue(QLatin1String(kModuleWidthKey), module.requestedMicrometres);
+    const OutputDrawing& printout = chosen();
+    // The width and quiet zone the nominal size fixed are not remembered
+    // as the user's own.
+    if (nominalOffered) settings.setValue(QLatin1String(kPrintNominalSizeKey), widthDialog.nominalSize());
+    widthDialog.nominalSizeCheck->setChecked(false);
+    settings.setValue(QLatin1String(kModuleWidthKey), widthDialog.module().requestedMicrometres);
     settings.setValue(QLatin1String(kPrintStandardQuietZoneKey), widthDialog.standardQuietZone());
 
-    const OutputDrawing& printout = chosen();
     if (printout.outcome.refusal) {
         showRefusal(this, *printout.outcome.refusal);
         return;

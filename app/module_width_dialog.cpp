@@ -1,6 +1,7 @@
 #include "app/module_width_dialog.h"
 
 #include "app/millimetre_field.h"
+#include "core/symbologies.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace tarvel {
 
@@ -22,7 +25,42 @@ QCheckBox* makeStandardQuietZoneCheck(bool checked, QWidget* parent) {
     return check;
 }
 
-ModuleWidthDialog::ModuleWidthDialog(int printerDpi, int micrometres, bool standardQuietZone, QWidget* parent)
+QCheckBox* makeNominalSizeCheck(bool checked, bool offered, QWidget* parent) {
+    auto* check = new QCheckBox(QStringLiteral("Größe nach N&orm"), parent);
+    check->setObjectName(QStringLiteral("nominalSizeCheck"));
+    check->setAccessibleName(QStringLiteral("Größe nach Norm"));
+    check->setToolTip(
+        QStringLiteral("Das Nennmaß von EAN und UPC: ein Modul von 0,33 mm auf ganze Punkte gerundet, "
+                       "Balkenhöhe und Ruhezonen, wie die Norm sie nennt."));
+    check->setEnabled(offered);
+    check->setChecked(offered && checked);
+    return check;
+}
+
+void tieToNominalSize(QCheckBox* nominal, QDoubleSpinBox* widthField, QCheckBox* standardQuietZone) {
+    struct Before {
+        double width = 0;
+        bool standard = false;
+    };
+    auto before = std::make_shared<Before>();
+    const auto apply = [=](bool on) {
+        if (on) {
+            *before = {widthField->value(), standardQuietZone->isChecked()};
+            widthField->setValue(kNominalEanModuleMicrometres / 1000.0);
+            standardQuietZone->setChecked(true);
+        } else {
+            widthField->setValue(before->width);
+            standardQuietZone->setChecked(before->standard);
+        }
+        widthField->setEnabled(!on);
+        standardQuietZone->setEnabled(!on);
+    };
+    QObject::connect(nominal, &QCheckBox::toggled, widthField, apply);
+    if (nominal->isChecked()) apply(true);
+}
+
+ModuleWidthDialog::ModuleWidthDialog(int printerDpi, int micrometres, bool standardQuietZone, QWidget* parent,
+                                     bool nominalSize, bool nominalOffered)
     : QDialog(parent), dpi_(printerDpi) {
     setObjectName(QStringLiteral("moduleWidthDialog"));
     setWindowTitle(QStringLiteral("Modulbreite"));
@@ -40,6 +78,7 @@ ModuleWidthDialog::ModuleWidthDialog(int printerDpi, int micrometres, bool stand
     sizeLabel->setAccessibleName(QStringLiteral("Größe auf dem Papier"));
 
     standardQuietZoneCheck = makeStandardQuietZoneCheck(standardQuietZone, this);
+    nominalSizeCheck = makeNominalSizeCheck(nominalSize, nominalOffered, this);
 
     auto* widthLabel = new QLabel(QStringLiteral("&Modulbreite:"), this);
     widthLabel->setBuddy(widthField);
@@ -47,6 +86,7 @@ ModuleWidthDialog::ModuleWidthDialog(int printerDpi, int micrometres, bool stand
     form->addRow(widthLabel, widthField);
     form->addRow(QStringLiteral("Gedruckt:"), roundingLabel);
     form->addRow(QString(), standardQuietZoneCheck);
+    form->addRow(QString(), nominalSizeCheck);
     form->addRow(QStringLiteral("Größe:"), sizeLabel);
 
     problemLabel = new QLabel(this);
@@ -69,6 +109,8 @@ ModuleWidthDialog::ModuleWidthDialog(int printerDpi, int micrometres, bool stand
 
     connect(widthField, &QDoubleSpinBox::valueChanged, this, &ModuleWidthDialog::showRounding);
     connect(standardQuietZoneCheck, &QCheckBox::toggled, this, &ModuleWidthDialog::showRounding);
+    tieToNominalSize(nominalSizeCheck, widthField, standardQuietZoneCheck);
+    connect(nominalSizeCheck, &QCheckBox::toggled, this, &ModuleWidthDialog::showRounding);
     showRounding();
 }
 
@@ -77,6 +119,8 @@ PrintModule ModuleWidthDialog::module() const {
 }
 
 bool ModuleWidthDialog::standardQuietZone() const { return standardQuietZoneCheck->isChecked(); }
+
+bool ModuleWidthDialog::nominalSize() const { return nominalSizeCheck->isChecked(); }
 
 void ModuleWidthDialog::setModuleSymbols(ModuleSymbols symbols) {
     moduleSymbols_ = std::move(symbols);
@@ -103,7 +147,7 @@ void ModuleWidthDialog::accept() {
 
 void ModuleWidthDialog::showRounding() {
     roundingLabel->setText(describe(module()));
-    const std::optional<Symbol>& symbol = moduleSymbols_.chosen(standardQuietZone());
+    const std::optional<Symbol>& symbol = moduleSymbols_.chosen(standardQuietZone(), nominalSize());
     sizeLabel->setText(symbol ? physicalSizeText(*symbol, module()) : QString());
     // A new width may fit; whether it does is told at "Drucken".
     problemLabel->hide();

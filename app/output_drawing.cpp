@@ -5,8 +5,9 @@
 
 namespace tarvel {
 
-OutputDrawing drawForOutput(DrawRequest request, bool standard) {
-    if (standard) useStandardQuietZones(request);
+OutputDrawing drawForOutput(DrawRequest request, bool standard, bool nominal) {
+    if (nominal) useNominalSize(request);
+    else if (standard) useStandardQuietZones(request);
     DrawOutcome outcome = draw(request);
     return {std::move(request), std::move(outcome)};
 }
@@ -17,8 +18,10 @@ DrawRequest atOnePixelPerModule(DrawRequest request) {
 }
 
 ModuleSymbols moduleSymbols(const DrawRequest& shown) {
+    std::optional<Symbol> nominal;
+    if (nominalSize(shown.symbology)) nominal = drawForOutput(shown, true, true).outcome.symbol;
     return {drawForOutput(atOnePixelPerModule(shown), false).outcome.symbol,
-            drawForOutput(atOnePixelPerModule(shown), true).outcome.symbol};
+            drawForOutput(atOnePixelPerModule(shown), true).outcome.symbol, std::move(nominal)};
 }
 
 QString outputVerdict(const QImage& picture, const OutputDrawing& written, std::optional<int> moduleMicrometres) {

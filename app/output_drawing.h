@@ -19,8 +19,10 @@ struct OutputDrawing {
     DrawOutcome outcome;
 };
 
-// `request` with the standard's quiet zone when `standardQuietZone`, drawn.
-OutputDrawing drawForOutput(DrawRequest request, bool standardQuietZone);
+// `request` with the standard's quiet zone when `standardQuietZone`, or at
+// the standard's nominal size (one pixel per module, its bar height and
+// quiet zones) when `nominalSize`, drawn.
+OutputDrawing drawForOutput(DrawRequest request, bool standardQuietZone, bool nominalSize = false);
 
 // Printing and saving at a module width draw one pixel per module, so that
 // every module becomes the same whole number of dots whatever factor the

@@ -26,6 +26,8 @@ SaveSizePanel::SaveSizePanel(ModuleSymbols moduleSymbols, QWidget* parent)
     sizedCheck->setChecked(settings.value(QLatin1String(kSaveSizedKey), false).toBool());
     standardQuietZoneCheck =
         makeStandardQuietZoneCheck(settings.value(QLatin1String(kSaveStandardQuietZoneKey), false).toBool(), this);
+    nominalSizeCheck = makeNominalSizeCheck(settings.value(QLatin1String(kSaveNominalSizeKey), false).toBool(),
+                                            moduleSymbols_.nominal.has_value(), this);
 
     fields_ = new QWidget(this);
     widthField = new MillimetreField(fields_);
@@ -61,6 +63,7 @@ SaveSizePanel::SaveSizePanel(ModuleSymbols moduleSymbols, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(standardQuietZoneCheck);
+    layout->addWidget(nominalSizeCheck);
     layout->addWidget(sizedCheck);
     layout->addWidget(fields_);
 
@@ -68,6 +71,18 @@ SaveSizePanel::SaveSizePanel(ModuleSymbols moduleSymbols, QWidget* parent)
     connect(widthField, &QDoubleSpinBox::valueChanged, this, &SaveSizePanel::showRounding);
     connect(dpiField, &QSpinBox::valueChanged, this, &SaveSizePanel::showRounding);
     connect(standardQuietZoneCheck, &QCheckBox::toggled, this, &SaveSizePanel::showRounding);
+    // The nominal size is a size on paper: the choice of one is then made.
+    const bool sizedBefore = sizedCheck->isChecked();
+    connect(nominalSizeCheck, &QCheckBox::toggled, this, [this, sizedBefore](bool on) {
+        sizedCheck->setChecked(on || sizedBefore);
+        sizedCheck->setEnabled(!on);
+    });
+    tieToNominalSize(nominalSizeCheck, widthField, standardQuietZoneCheck);
+    connect(nominalSizeCheck, &QCheckBox::toggled, this, &SaveSizePanel::showRounding);
+    if (nominalSizeCheck->isChecked()) {
+        sizedCheck->setChecked(true);
+        sizedCheck->setEnabled(false);
+    }
     fields_->setEnabled(sizedCheck->isChecked());
     showRounding();
 }
@@ -82,7 +97,8 @@ std::optional<PrintModule> SaveSizePanel::module() const {
 void SaveSizePanel::showRounding() {
     const PrintModule m = typedModule();
     roundingLabel->setText(describe(m));
-    const std::optional<Symbol>& symbol = moduleSymbols_.chosen(standardQuietZoneCheck->isChecked());
+    const std::optional<Symbol>& symbol =
+        moduleSymbols_.chosen(standardQuietZoneCheck->isChecked(), nominalSizeCheck->isChecked());
     sizeLabel->setText(symbol ? physicalSizeText(*symbol, m) : QString());
 }
 
@@ -145,11 +161,16 @@ std::optional<SaveChoice> askSaveAs(QWidget* parent, const QString& baseName, Mo
     // A name typed without a suffix gets the chosen format's.
     if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + saveAsSuffix(filtered);
     const SaveChoice choice{path, formatOfChoice(path, filtered), sizePanel->module(),
-                            sizePanel->standardQuietZoneCheck->isChecked()};
+                            sizePanel->standardQuietZoneCheck->isChecked(), sizePanel->nominalSizeCheck->isChecked()};
     settings.setValue(QLatin1String(kLastSaveFolderKey), QFileInfo(path).absolutePath());
     settings.setValue(QLatin1String(kLastSaveFormatKey), formatName(choice.format));
+    // What the fields held before "Größe nach Norm" fixed them is what is
+    // remembered of them.
+    if (sizePanel->nominalSizeCheck->isEnabled())
+        settings.setValue(QLatin1String(kSaveNominalSizeKey), choice.nominalSize);
+    if (choice.nominalSize) sizePanel->nominalSizeCheck->setChecked(false);
     settings.setValue(QLatin1String(kSaveSizedKey), sizePanel->sizedCheck->isChecked());
-    settings.setValue(QLatin1String(kSaveStandardQuietZoneKey), choice.standardQuietZone);
+    settings.setValue(QLatin1String(kSaveStandardQuietZoneKey), sizePanel->standardQuietZoneCheck->isChecked());
     const PrintModule typed = sizePanel->typedModule();
     settings.setValue(QLatin1String(kSaveModuleWidthKey), typed.requestedMicrometres);
     settings.setValue(QLatin1String(kSaveDpiKey), typed.dpi);

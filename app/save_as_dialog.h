@@ -29,6 +29,9 @@ struct SaveChoice {
     // Drawn with the quiet zone the symbology's standard asks for instead
     // of the window's.
     bool standardQuietZone = false;
+    // Drawn at the standard's nominal size: the module (0.33 mm in whole
+    // dots), its bar height and quiet zones.
+    bool nominalSize = false;
 };
 
 // Settings keys of the remembered folder, format and size on paper.
@@ -38,6 +41,7 @@ inline constexpr const char* kSaveSizedKey = "speichernUnter/mitModulbreite";
 inline constexpr const char* kSaveModuleWidthKey = "speichernUnter/modulbreiteMikrometer";
 inline constexpr const char* kSaveDpiKey = "speichernUnter/dpi";
 inline constexpr const char* kSaveStandardQuietZoneKey = "speichernUnter/ruhezoneNachNorm";
+inline constexpr const char* kSaveNominalSizeKey = "speichernUnter/groesseNachNorm";
 
 // Resolutions a file can be saved at: from a screen's to a fine printer's,
 // where even the widest module stays within kMaxDotsPerModule.
@@ -47,7 +51,9 @@ inline constexpr int kMinSaveDpi = 72, kMaxSaveDpi = 1200, kDefaultSaveDpi = 300
 // the module width, with the resolution a file has in place of a
 // printer's. Off, the file holds the picture as on the screen; on, the
 // rounding and the size on paper are shown as they are typed. Beside it,
-// "Ruhezone nach Norm" holds for either size.
+// "Ruhezone nach Norm" holds for either size; "Größe nach Norm" sets the
+// module, the bar height and the quiet zones of EAN and UPC to their
+// nominal ones, at the resolution chosen.
 class SaveSizePanel : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +67,7 @@ public:
 
     QCheckBox* sizedCheck;
     QCheckBox* standardQuietZoneCheck;
+    QCheckBox* nominalSizeCheck;  // "Größe nach Norm", with a size on paper
     MillimetreField* widthField;
     QSpinBox* dpiField;
     QLabel* roundingLabel;

@@ -32,9 +32,6 @@ constexpr StandardMinimums kInterleavedMinimums{10, 10, 0, 0, 0, 15, 6350, 0, 0}
 // X from 0.264 to 0.660 mm, and bars of 22.85 mm for EAN-13 and 18.23 mm
 // for EAN-8 at the nominal X of 0.330 mm, scaled with X; in modules that is
 // 69.24 and 55.24.
-// The nominal module of EAN and UPC: 0.33 mm at 100 % magnification (GS1
-// General Specifications, Symbol Specification Table 1).
-constexpr int kNominalEanModuleMicrometres = 330;
 constexpr StandardMinimums kEAN13Minimums{11, 7, 0, 0, 6924, 0, 0, 264, 660};
 constexpr StandardMinimums kEAN8Minimums{7, 7, 0, 0, 5524, 0, 0, 264, 660};
 

@@ -135,6 +135,7 @@ void useStandardQuietZones(DrawRequest& request);
 // 69.24 modules, 22.85 mm at 0.33 mm). The drawing's bar height is the
 // guards' height, which takes the digits' band too: the data bars end
 // kEANDataBarShortening modules above the guards' bottom.
+inline constexpr int kNominalEanModuleMicrometres = 330;
 struct NominalSize {
     int moduleMicrometres = 0;
     int barHeightModules = 0;

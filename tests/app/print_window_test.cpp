@@ -275,3 +275,69 @@ TEST_F(PrintWindow, StandardQuietZoneIsPrintedAndNamed) {
     });
     EXPECT_TRUE(offered);
 }
+
+// "Größe nach Norm" prints EAN-13 at its nominal size: the module 0.33 mm in
+// whole dots (4 at 300 dpi), 11 modules left of the first bar, 7 right of
+// the last, data bars of at least 69.24 modules. While it is checked the
+// width and the quiet zone are fixed; afterwards the width typed before is
+// offered again, not 0.33. Code 39 has no nominal size: not offered.
+TEST_F(PrintWindow, NominalSizePrintsEan13AsTheStandardSays) {
+    click(ui.ean13Button);
+    QString size;
+    bool widthFixed = false, quietZoneFixed = false;
+    answerModuleWidth([&](tarvel::ModuleWidthDialog* w) {
+        typeWidth(w, QStringLiteral("0,5"));
+        EXPECT_TRUE(w->nominalSizeCheck->isEnabled());
+        QTest::mouseClick(w->nominalSizeCheck, Qt::LeftButton, {}, QPoint(5, w->nominalSizeCheck->height() / 2));
+        widthFixed = !w->widthField->isEnabled() && w->widthField->value() == 0.33;
+        quietZoneFixed = !w->standardQuietZoneCheck->isEnabled() && w->standardQuietZoneCheck->isChecked();
+        size = w->sizeLabel->text();
+        clickButton(w, QDialogButtonBox::Ok);
+    });
+    EXPECT_TRUE(widthFixed);
+    EXPECT_TRUE(quietZoneFixed);
+    EXPECT_EQ(size, QStringLiteral("38,3 × 28,1 mm bei 0,339 mm Modulbreite"));
+    EXPECT_TRUE(ui.statusLine->text().contains(QStringLiteral("Lesbar: EAN-13 4006381333689")))
+        << ui.statusLine->text().toStdString();
+
+    const QImage page =
+        testsupport::rasterisePdf(testsupport::readFile(dir.filePath(QStringLiteral("druck.pdf"))), kDpi);
+    ASSERT_FALSE(page.isNull());
+    const QRect printable = window->printer().pageLayout().paintRectPixels(kDpi);
+    int top = 0;
+    while (top < page.height() && testsupport::runLengths(page, top).empty()) ++top;
+    ASSERT_LT(top, page.height());
+    int first = -1, last = -1, shortest = page.height();
+    for (int x = printable.left(); x < printable.left() + 113 * 4; ++x) {
+        int height = 0;
+        while (top + height < page.height() && qGray(page.pixel(x, top + height)) < 128) ++height;
+        if (height == 0) continue;
+        if (first < 0) first = x;
+        last = x;
+        shortest = std::min(shortest, height);
+    }
+    EXPECT_EQ(first - printable.left(), 11 * 4);
+    EXPECT_EQ(printable.left() + 113 * 4 - 1 - last, 7 * 4);
+    EXPECT_GE(shortest * 100, 6924 * 4);
+    const QImage symbol = page.copy(printable.left(), top, 113 * 4, 83 * 4);
+    EXPECT_EQ(testsupport::decode(symbol, ZXing::BarcodeFormat::EAN13, 0).text, "4006381333689");
+
+    double offeredWidth = 0;
+    bool offeredNominal = false;
+    answerModuleWidth([&](tarvel::ModuleWidthDialog* w) {
+        offeredNominal = w->nominalSizeCheck->isChecked();
+        QTest::mouseClick(w->nominalSizeCheck, Qt::LeftButton, {}, QPoint(5, w->nominalSizeCheck->height() / 2));
+        offeredWidth = w->widthField->value();
+        w->reject();
+    });
+    EXPECT_TRUE(offeredNominal);
+    EXPECT_DOUBLE_EQ(offeredWidth, 0.5);
+
+    click(ui.code39Button);
+    bool offered = true;
+    answerModuleWidth([&](tarvel::ModuleWidthDialog* w) {
+        offered = w->nominalSizeCheck->isEnabled() || w->nominalSizeCheck->isChecked();
+        w->reject();
+    });
+    EXPECT_FALSE(offered);
+}

@@ -300,3 +300,42 @@ TEST_F(SaveAsWindow, StandardQuietZonePutsTheFirstBarWhereTheStandardSays) {
         EXPECT_TRUE(picture() == onShow);
     }
 }
+
+// "Größe nach Norm" saves EAN-13 at its nominal size at the resolution
+// chosen: a size on paper is then chosen too, the width fixed at 0.33 mm
+// (13 dots at 1000 dpi), the standard's quiet zones on each side and data
+// bars of at least 69.24 modules; the fields the user had are remembered
+// as they were.
+TEST_F(SaveAsWindow, NominalSizeSavesEan13AsTheStandardSays) {
+    click(ui.ean13Button);
+    bool sizedFixed = false;
+    saveAs(QStringLiteral("PNG-Bild (*.png)"), QStringLiteral("nenn.png"), [&](tarvel::SaveSizePanel* panel) {
+        ASSERT_TRUE(panel->nominalSizeCheck->isEnabled());
+        EXPECT_FALSE(panel->sizedCheck->isChecked());
+        clickCheck(panel->nominalSizeCheck);
+        sizedFixed = panel->sizedCheck->isChecked() && !panel->sizedCheck->isEnabled() &&
+                     !panel->widthField->isEnabled() && panel->standardQuietZoneCheck->isChecked();
+        typeInto(panel->dpiField, QStringLiteral("1000"));
+    });
+    ASSERT_TRUE(shown.empty()) << shown[0].text.toStdString();
+    EXPECT_TRUE(sizedFixed);
+    const QImage saved(dir.filePath(QStringLiteral("nenn.png")));
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), QSize(113 * 13, 83 * 13));
+    EXPECT_EQ(firstBlackColumn(saved, 0), 11 * 13);
+    int last = saved.width() - 1;
+    while (last > 0 && qGray(saved.pixel(last, 0)) >= 128) --last;
+    EXPECT_EQ(saved.width() - 1 - last, 7 * 13);
+    EXPECT_EQ(testsupport::decode(saved, ZXing::BarcodeFormat::EAN13, 0).text, "4006381333689");
+    EXPECT_TRUE(ui.statusLine->text().contains(QStringLiteral("Lesbar: EAN-13 4006381333689")))
+        << ui.statusLine->text().toStdString();
+
+    bool offeredNominal = false, offeredSized = true;
+    saveAs(QStringLiteral("PNG-Bild (*.png)"), QStringLiteral("wieder.png"), [&](tarvel::SaveSizePanel* panel) {
+        offeredNominal = panel->nominalSizeCheck->isChecked();
+        clickCheck(panel->nominalSizeCheck);
+        offeredSized = panel->sizedCheck->isChecked();
+    });
+    EXPECT_TRUE(offeredNominal);
+    EXPECT_FALSE(offeredSized);
+}
