@@ -186,33 +186,22 @@ TEST(CliUnits, SizeStandardGivesTheNominalSizeAtTheResolution) {
 }
 
 TEST(CliUnits, SizeStandardTakesNoOptionThatSetsASize) {
-    struct Case {
-        QStringList arguments;
-        const char* named;
-    };
-    const Case cases[] = {
-        {{"--symbology", "ean13", "--size", "standard"}, "--size standard braucht --dpi"},
-        {{"--symbology", "code128", "--size", "standard", "--dpi", "300"},
+    const QStringList ean13{"--data", "400638133393", "--symbology", "ean13", "--size", "standard"};
+    const Refused cases[] = {
+        {ean13, 2, "--size standard braucht --dpi"},
+        {{"--data", "A", "--symbology", "code128", "--size", "standard", "--dpi", "300"},
+         2,
          "--size standard gilt nur für EAN-13, EAN-8, UPC-A, UPC-E und ISBN"},
-        {{"--symbology", "datamatrix", "--size", "standard", "--dpi", "300"}, "--size standard gilt nur für"},
-        {{"--symbology", "ean13", "--size", "standard", "--dpi", "300", "--bar-height", "60"},
-         "--bar-height gilt nicht mit --size standard"},
-        {{"--symbology", "ean13", "--size", "standard", "--dpi", "300", "--module-width", "0.3"},
+        {{"--data", "A", "--symbology", "datamatrix", "--size", "standard", "--dpi", "300"},
+         2,
+         "--size standard gilt nur für"},
+        {ean13 + QStringList{"--dpi", "300", "--bar-height", "60"}, 2, "--bar-height gilt nicht mit --size standard"},
+        {ean13 + QStringList{"--dpi", "300", "--module-width", "0.3"}, 2,
          "--module-width gilt nicht mit --size standard"},
-        {{"--symbology", "ean13", "--size", "standard", "--dpi", "300", "--quiet-zone", "3"},
-         "--quiet-zone gilt nicht mit --size standard"},
-        {{"--symbology", "ean13", "--size", "16x16"}, "--size gilt nur für Data Matrix"},
+        {ean13 + QStringList{"--dpi", "300", "--quiet-zone", "3"}, 2, "--quiet-zone gilt nicht mit --size standard"},
+        {{"--data", "400638133393", "--symbology", "ean13", "--size", "16x16"}, 2, "--size gilt nur für Data Matrix"},
     };
-    for (const Case& c : cases) {
-        QTemporaryDir dir;
-        const QStringList arguments = QStringList{"--data", "400638133393"} + c.arguments + QStringList{"--out", "out"};
-        const CliResult run = runCli(arguments, dir.path());
-        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
-        EXPECT_TRUE(QString::fromUtf8(run.err).contains(QString::fromUtf8(c.named)))
-            << arguments.join(' ').toStdString() << "\n"
-            << run.err.toStdString();
-        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
-    }
+    expectRefused(cases);
     // The help names the value as it is spelt.
     EXPECT_TRUE(runCli({"--help"}, QDir::tempPath()).out.contains("--size <GRÖSSE>"));
 }
