@@ -1,7 +1,9 @@
 // The main window's handlers and its one drawing step. Each handler changes
 // at most one setting and then redraws through drawChecked(), or not at all
 // where the checked symbology does not read that setting; a drawing that is
-// refused leaves the setting changed and the picture as it was.
+// refused leaves the setting changed and the picture as it was. A change of
+// symbology draws as a keystroke does (drawAsTyped): it neither completes
+// the data in the field nor shows a box.
 
 #include "app/main_window.h"
 
@@ -156,7 +158,17 @@ void MainWindow::symbologyChosen() {
     const Symbology symbology = checkedSymbology();
     if (QAction* action = symbologyAction(symbology)) action->setChecked(true);
     else if (QAction* checked = symbologyActions->checkedAction()) checked->setChecked(false);
-    drawChecked();
+    switchSymbology();
+}
+
+void MainWindow::switchSymbology() {
+    const Symbology symbology = checkedSymbology();
+    enableSettingsOf(symbology);
+    // A click must not take what the user typed: the data is drawn as it
+    // stands, as with a keystroke, and never completed into the field.
+    if (!drawAsTyped()) return;
+    // After an EAN-8 the user goes on typing the next number.
+    if (symbology == Symbology::EAN8) dataEdit->setFocus();
 }
 
 void MainWindow::symbologyPicked(Symbology symbology) {
@@ -179,7 +191,7 @@ void MainWindow::symbologyPicked(Symbology symbology) {
         for (QAbstractButton* button : group->buttons()) button->setChecked(false);
         group->setExclusive(true);
     }
-    drawChecked();
+    switchSymbology();
 }
 
 QAction* MainWindow::symbologyAction(Symbology symbology) const {
@@ -246,6 +258,10 @@ void MainWindow::dataEntered() {
 
 void MainWindow::dataTyped() {
     if (writingDataBack_ || !activated_) return;
+    drawAsTyped();
+}
+
+bool MainWindow::drawAsTyped() {
     const Symbology symbology = checkedSymbology();
     DrawRequest request = requestFor(symbology);
     // The bar height field redraws on Enter only: a window that changes its
@@ -256,11 +272,12 @@ void MainWindow::dataTyped() {
     if (!why.isEmpty()) {
         pictureView->setCurrent(false);
         statusLine->showNotDrawable(why);
-        return;
+        return false;
     }
     const Text typed = request.data;
     showDrawing(std::move(request), typed, outcome);
     noteInputPending();
+    return true;
 }
 
 bool MainWindow::makePictureCurrent() {

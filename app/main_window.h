@@ -160,6 +160,10 @@ private:
     // A symbology picked in the "Barcode" menu: one of the window's four
     // checks its radio button; any other unchecks them all and draws.
     void symbologyPicked(Symbology symbology);
+    // The checked symbology has changed: its settings are enabled and the
+    // data drawn as typed (dataTyped's rules), the field left as it is; no
+    // box, the status line says why a text cannot be drawn.
+    void switchSymbology();
     void textOnChosen();
     void textOffChosen();
     void factorChosen(int chosen);
@@ -174,6 +178,10 @@ private:
     // Each keystroke in the data field: the picture follows the text as it
     // stands, or is greyed with the reason in the status line.
     void dataTyped();
+    // Draws the field's text as it stands in the checked symbology, with the
+    // bar height of the picture on show; what cannot be drawn so greys the
+    // picture and is named in the status line. True when it was drawn.
+    bool drawAsTyped();
     void barHeightEntered();
     // Starts the export of the picture on show; the files are written on
     // a thread of their own, and exportFinished() tells of the end.

@@ -35,7 +35,12 @@ TEST_F(StatusLineWindow, SaysWhatThePictureHoldsAfterEveryDrawing) {
     EXPECT_EQ(status(), QStringLiteral("Bild: EAN 13, 4006381333689, %1 × %2 Pixel – Prüfziffer 9 angehängt")
                             .arg(picture().width())
                             .arg(picture().height()));
+    // A setting draws as Enter does: the check digit goes into the field,
+    // and is named once more.
     click(ui.factor2Button);
+    EXPECT_EQ(ui.dataEdit->text(), QStringLiteral("4006381333689"));
+    EXPECT_TRUE(status().endsWith(QStringLiteral(" – Prüfziffer 9 angehängt"))) << status().toStdString();
+    click(ui.factor1Button);
     EXPECT_TRUE(status().endsWith(QStringLiteral("%1 × %2 Pixel").arg(picture().width()).arg(picture().height())));
 }
 
