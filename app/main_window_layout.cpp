@@ -4,6 +4,9 @@
 
 #include "app/main_window.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QButtonGroup>
@@ -43,13 +46,71 @@ namespace tarvel {
 
 namespace {
 
+// Up to this width of the control panel (the window's width at its start)
+// every control keeps its designed place.
+constexpr int kDesignedPanelWidth = 590;
+// Room kept right of the rightmost group at the panel's minimum width.
+constexpr int kPanelRightMargin = 8;
+// The strip of the picture the smallest window still shows; the picture
+// scrolls in it.
+constexpr int kMinimumPictureRoom = 40;
+
+// The control panel. Up to kDesignedPanelWidth every control keeps its
+// designed place; beyond it the data field takes the extra width, so that
+// long data can be read in it, and the controls right of it keep their
+// distance from the right edge. Its minimum width keeps every group whole.
+class ControlPanel : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+    // Notes the designed place of every control; called once all are placed.
+    void keepDesign(QWidget* widening) {
+        const int wideningRight = widening->geometry().right();
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect place = child->geometry();
+            const Anchor anchor = child == widening              ? Anchor::Widens
+                                  : place.left() > wideningRight ? Anchor::Right
+                                                                 : Anchor::Left;
+            designed_.push_back({child, place, anchor});
+            designedRight_ = std::max(designedRight_, place.right() + 1);
+        }
+    }
+
+    QSize minimumSizeHint() const override { return {designedRight_ + kPanelRightMargin, height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QGroupBox::resizeEvent(event);
+        const int extra = std::max(0, width() - kDesignedPanelWidth);
+        for (const Placed& p : designed_) {
+            if (p.anchor == Anchor::Widens) p.control->setGeometry(p.place.adjusted(0, 0, extra, 0));
+            else if (p.anchor == Anchor::Right) p.control->setGeometry(p.place.translated(extra, 0));
+        }
+    }
+
+private:
+    enum class Anchor { Left, Widens, Right };
+    struct Placed {
+        QWidget* control;
+        QRect place;
+        Anchor anchor;
+    };
+    std::vector<Placed> designed_;
+    int designedRight_ = 0;
+};
+
 // The client area: keeps the control panel at the bottom edge, full width,
-// and gives the picture's scroll area the room above it.
+// and gives the picture's scroll area the room above it. It is never
+// smaller than the whole panel and a strip of the picture.
 class ClientArea : public QWidget {
 public:
     using QWidget::QWidget;
     QWidget* bottomAligned = nullptr;
     QWidget* above = nullptr;
+
+    QSize minimumSizeHint() const override {
+        return {bottomAligned->minimumSizeHint().width(), bottomAligned->height() + kMinimumPictureRoom};
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -137,7 +198,8 @@ void MainWindow::buildLayout() {
     holderLayout->addWidget(pictureView, 0, Qt::AlignLeft | Qt::AlignTop);
     pictureScroll->setWidget(pictureHolder);
 
-    controlPanel = placed<QGroupBox>(client, QRect(0, 156, 582, 149));
+    auto* panel = placed<ControlPanel>(client, QRect(0, 156, 582, 149));
+    controlPanel = panel;
     client->bottomAligned = controlPanel;
     client->above = pictureScroll;
 
@@ -215,6 +277,8 @@ void MainWindow::buildLayout() {
     shapeLabel->setBuddy(shapeBox);
     shapeLabel->hide();
     shapeBox->hide();
+
+    panel->keepDesign(dataEdit);
 
     // Tab order: the control panel's children in the order of the layout.
     setTabOrder(dataEdit, barHeightEdit);
