@@ -115,10 +115,11 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && (watched == dataEdit || watched == barHeightEdit)) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == dataEdit || watched == addOnEdit || watched == barHeightEdit)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            handle([this, watched] { watched == dataEdit ? dataEntered() : barHeightEntered(); });
+            handle([this, watched] { watched == barHeightEdit ? barHeightEntered() : dataEntered(); });
     }
     // The field handles every key itself as usual.
     return QMainWindow::eventFilter(watched, event);
@@ -281,7 +282,7 @@ bool MainWindow::drawAsTyped() {
 }
 
 bool MainWindow::makePictureCurrent() {
-    const bool dataPending = !shown_ || dataText() != shown_->typed;
+    const bool dataPending = !shown_ || dataText() != shown_->typed || addOnText() != shown_->request.addOn;
     const bool barHeightPending = shown_ && toText(barHeightEdit->text()) != shown_->request.barHeight;
     if (pictureView->isCurrent() && !dataPending && !barHeightPending) return true;
     if (barHeightPending) barHeightEntered();
@@ -488,6 +489,7 @@ DrawRequest MainWindow::requestFor(Symbology symbology) const {
     request.textSize = textSize;
     request.ratio12 = ratio12Button->isChecked();
     request.eanDigits = textOnButton->isChecked();
+    request.addOn = addOnText();
     request.errorCorrection = static_cast<char>(errorCorrectionBox->currentData().toChar().unicode());
     request.shape = static_cast<MatrixShape>(shapeBox->currentData().toInt());
     return request;
@@ -505,6 +507,11 @@ void MainWindow::enableSettingsOf(Symbology symbology) {
     errorCorrectionBox->setVisible(info.readsSetting(Reads::ErrorCorrection));
     shapeLabel->setVisible(info.readsSetting(Reads::Shape));
     shapeBox->setVisible(info.readsSetting(Reads::Shape));
+    const bool matrixSettingsShown = info.readsSetting(Reads::ErrorCorrection) || info.readsSetting(Reads::Shape);
+    addOnLabel->setVisible(!matrixSettingsShown);
+    addOnEdit->setVisible(!matrixSettingsShown);
+    addOnLabel->setEnabled(info.readsSetting(Reads::AddOn));
+    addOnEdit->setEnabled(info.readsSetting(Reads::AddOn));
 }
 
 void MainWindow::draw(Symbology symbology) {
@@ -529,8 +536,10 @@ void MainWindow::showDrawing(DrawRequest request, const Text& typed, const DrawO
     showSymbol(*outcome.symbol, outcome.barHeight);
     // A matrix symbol says what it is: its version, level and modules.
     const QString caption = outcome.description.empty() ? captionOf(request.symbology) : toQString(outcome.description);
-    // A GS1 Digital Link shows the address it carries.
-    const bool carried = symbologyInfo(request.symbology).showsCarriedText && outcome.encoded;
+    // A GS1 Digital Link shows the address it carries, a symbol with an
+    // add-on its number and the add-on's.
+    const bool carried = (symbologyInfo(request.symbology).showsCarriedText || !request.addOn.empty()) &&
+                         outcome.encoded;
     request.data = outcome.data;
     shown_ = ShownDrawing{std::move(request), typed, *outcome.symbol, displayDpi()};
     pictureView->setCurrent(true);
@@ -543,7 +552,7 @@ void MainWindow::showDrawing(DrawRequest request, const Text& typed, const DrawO
 }
 
 void MainWindow::noteInputPending() {
-    statusLine->showInputPending(!shown_ || dataText() != shown_->typed ||
+    statusLine->showInputPending(!shown_ || dataText() != shown_->typed || addOnText() != shown_->request.addOn ||
                                  toText(barHeightEdit->text()) != shown_->request.barHeight);
 }
 
@@ -559,6 +568,7 @@ std::vector<QWidget*> MainWindow::tabStops() const {
     };
     const std::vector<QWidget*> candidates = {
         dataEdit,
+        addOnEdit,
         barHeightEdit,
         checkedIn(symbologyBox),
         checkedIn(ratioBox),
@@ -596,6 +606,11 @@ bool MainWindow::focusNextPrevChild(bool next) {
 }
 
 Text MainWindow::dataText() const { return toText(dataEdit->text()); }
+
+Text MainWindow::addOnText() const {
+    if (!symbologyInfo(checkedSymbology()).readsSetting(Reads::AddOn)) return {};
+    return toText(addOnEdit->text());
+}
 
 void MainWindow::writeDataBack(TextView text) {
     // Replacing the selection is one step of the field's undo stack, where

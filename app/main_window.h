@@ -99,6 +99,11 @@ private:
     QGroupBox* controlPanel;
     QLabel* dataLabel;
     QLineEdit* dataEdit;
+    // The digits of an EAN-13's, UPC-A's or ISBN's 2- or 5-digit add-on;
+    // disabled for the other linear symbologies, and hidden for the matrix
+    // ones, whose own settings take its place.
+    QLabel* addOnLabel;
+    QLineEdit* addOnEdit;
     QLabel* barHeightLabel;
     QLineEdit* barHeightEdit;
     QGroupBox* symbologyBox;
@@ -240,6 +245,9 @@ private:
     int displayDpi() const;
 
     Text dataText() const;
+    // The add-on the next drawing takes: the field's digits where the
+    // checked symbology reads an add-on, else none.
+    Text addOnText() const;
 
     // The drawing on show: the request as drawn (its data completed), the
     // symbol and the resolution it was painted at. Saving and printing

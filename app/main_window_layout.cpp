@@ -277,6 +277,15 @@ void MainWindow::buildLayout() {
     shapeLabel->setBuddy(shapeBox);
     shapeLabel->hide();
     shapeBox->hide();
+    // In the same place for the linear symbologies, enabled for those that
+    // take an add-on. Its caption has no access key: every letter of it
+    // is taken.
+    addOnLabel = placed<QLabel>(controlPanel, QRect(144, 117, 48, 16), QStringLiteral("Zusatz:"));
+    addOnEdit = placed<QLineEdit>(controlPanel, QRect(192, 113, 57, 22));
+    addOnEdit->setToolTip(QStringLiteral("Zusatzzahl mit 2 oder 5 Ziffern rechts neben EAN 13, UPC-A oder ISBN"));
+    addOnLabel->setBuddy(addOnEdit);
+    addOnLabel->setEnabled(false);
+    addOnEdit->setEnabled(false);
 
     panel->keepDesign(dataEdit);
 
@@ -367,6 +376,8 @@ void MainWindow::nameControls() {
         {controlPanel, "controlPanel", "Einstellungen"},
         {dataLabel, "dataLabel", "Nutzzeichen"},
         {dataEdit, "dataEdit", "Nutzzeichen"},
+        {addOnLabel, "addOnLabel", "Zusatz"},
+        {addOnEdit, "addOnEdit", "Zusatzzahl mit 2 oder 5 Ziffern"},
         {barHeightLabel, "barHeightLabel", "Barcode-H\u00F6he"},
         {barHeightEdit, "barHeightEdit", "Barcode-H\u00F6he in Pixel"},
         // The symbologies.
@@ -471,9 +482,13 @@ void MainWindow::connectHandlers() {
     // Typing marks the picture as not showing the input yet.
     connect(dataEdit, &QLineEdit::textChanged, this, [this] { noteInputPending(); });
     connect(dataEdit, &QLineEdit::textEdited, this, [this] { handle([this] { dataTyped(); }); });
+    // An add-on is data too: drawn as typed.
+    connect(addOnEdit, &QLineEdit::textChanged, this, [this] { noteInputPending(); });
+    connect(addOnEdit, &QLineEdit::textEdited, this, [this] { handle([this] { dataTyped(); }); });
     connect(barHeightEdit, &QLineEdit::textChanged, this, [this] { noteInputPending(); });
 
     dataEdit->installEventFilter(this);
+    addOnEdit->installEventFilter(this);
     barHeightEdit->installEventFilter(this);
 }
 
