@@ -1,7 +1,9 @@
 // The main window's handlers and its one drawing step. Each handler changes
 // at most one setting and then redraws through drawChecked(), or not at all
 // where the checked symbology does not read that setting; a drawing that is
-// refused leaves the setting changed and the picture as it was.
+// refused leaves the setting changed and the picture as it was. A change of
+// symbology draws as a keystroke does (drawAsTyped): it neither completes
+// the data in the field nor shows a box.
 
 #include "app/main_window.h"
 
@@ -115,10 +117,11 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && (watched == dataEdit || watched == barHeightEdit)) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == dataEdit || watched == addOnEdit || watched == barHeightEdit)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            handle([this, watched] { watched == dataEdit ? dataEntered() : barHeightEntered(); });
+            handle([this, watched] { watched == barHeightEdit ? barHeightEntered() : dataEntered(); });
     }
     // The field handles every key itself as usual.
     return QMainWindow::eventFilter(watched, event);
@@ -158,7 +161,17 @@ void MainWindow::symbologyChosen() {
     const Symbology symbology = checkedSymbology();
     if (QAction* action = symbologyAction(symbology)) action->setChecked(true);
     else if (QAction* checked = symbologyActions->checkedAction()) checked->setChecked(false);
-    drawChecked();
+    switchSymbology();
+}
+
+void MainWindow::switchSymbology() {
+    const Symbology symbology = checkedSymbology();
+    enableSettingsOf(symbology);
+    // A click must not take what the user typed: the data is drawn as it
+    // stands, as with a keystroke, and never completed into the field.
+    if (!drawAsTyped()) return;
+    // After an EAN-8 the user goes on typing the next number.
+    if (symbology == Symbology::EAN8) dataEdit->setFocus();
 }
 
 void MainWindow::symbologyPicked(Symbology symbology) {
@@ -181,7 +194,7 @@ void MainWindow::symbologyPicked(Symbology symbology) {
         for (QAbstractButton* button : group->buttons()) button->setChecked(false);
         group->setExclusive(true);
     }
-    drawChecked();
+    switchSymbology();
 }
 
 QAction* MainWindow::symbologyAction(Symbology symbology) const {
@@ -248,6 +261,10 @@ void MainWindow::dataEntered() {
 
 void MainWindow::dataTyped() {
     if (writingDataBack_ || !activated_) return;
+    drawAsTyped();
+}
+
+bool MainWindow::drawAsTyped() {
     const Symbology symbology = checkedSymbology();
     DrawRequest request = requestFor(symbology);
     // The bar height field redraws on Enter only: a window that changes its
@@ -258,15 +275,16 @@ void MainWindow::dataTyped() {
     if (!why.isEmpty()) {
         pictureView->setCurrent(false);
         statusLine->showNotDrawable(why);
-        return;
+        return false;
     }
     const Text typed = request.data;
     showDrawing(std::move(request), typed, outcome);
     noteInputPending();
+    return true;
 }
 
 bool MainWindow::makePictureCurrent() {
-    const bool dataPending = !shown_ || dataText() != shown_->typed;
+    const bool dataPending = !shown_ || dataText() != shown_->typed || addOnText() != shown_->request.addOn;
     const bool barHeightPending = shown_ && toText(barHeightEdit->text()) != shown_->request.barHeight;
     if (pictureView->isCurrent() && !dataPending && !barHeightPending) return true;
     if (barHeightPending) barHeightEntered();
@@ -485,6 +503,7 @@ DrawRequest MainWindow::requestFor(Symbology symbology) const {
     request.textSize = textSize;
     request.ratio12 = ratio12Button->isChecked();
     request.eanDigits = textOnButton->isChecked();
+    request.addOn = addOnText();
     request.errorCorrection = static_cast<char>(errorCorrectionBox->currentData().toChar().unicode());
     request.shape = static_cast<MatrixShape>(shapeBox->currentData().toInt());
     return request;
@@ -502,6 +521,11 @@ void MainWindow::enableSettingsOf(Symbology symbology) {
     errorCorrectionBox->setVisible(info.readsSetting(Reads::ErrorCorrection));
     shapeLabel->setVisible(info.readsSetting(Reads::Shape));
     shapeBox->setVisible(info.readsSetting(Reads::Shape));
+    const bool matrixSettingsShown = info.readsSetting(Reads::ErrorCorrection) || info.readsSetting(Reads::Shape);
+    addOnLabel->setVisible(!matrixSettingsShown);
+    addOnEdit->setVisible(!matrixSettingsShown);
+    addOnLabel->setEnabled(info.readsSetting(Reads::AddOn));
+    addOnEdit->setEnabled(info.readsSetting(Reads::AddOn));
 }
 
 void MainWindow::draw(Symbology symbology) {
@@ -526,8 +550,10 @@ void MainWindow::showDrawing(DrawRequest request, const Text& typed, const DrawO
     showSymbol(*outcome.symbol, outcome.barHeight);
     // A matrix symbol says what it is: its version, level and modules.
     const QString caption = outcome.description.empty() ? captionOf(request.symbology) : toQString(outcome.description);
-    // A GS1 Digital Link shows the address it carries.
-    const bool carried = symbologyInfo(request.symbology).showsCarriedText && outcome.encoded;
+    // A GS1 Digital Link shows the address it carries, a symbol with an
+    // add-on its number and the add-on's.
+    const bool carried = (symbologyInfo(request.symbology).showsCarriedText || !request.addOn.empty()) &&
+                         outcome.encoded;
     request.data = outcome.data;
     shown_ = ShownDrawing{std::move(request), typed, *outcome.symbol, displayDpi()};
     pictureView->setCurrent(true);
@@ -540,7 +566,7 @@ void MainWindow::showDrawing(DrawRequest request, const Text& typed, const DrawO
 }
 
 void MainWindow::noteInputPending() {
-    statusLine->showInputPending(!shown_ || dataText() != shown_->typed ||
+    statusLine->showInputPending(!shown_ || dataText() != shown_->typed || addOnText() != shown_->request.addOn ||
                                  toText(barHeightEdit->text()) != shown_->request.barHeight);
 }
 
@@ -556,6 +582,7 @@ std::vector<QWidget*> MainWindow::tabStops() const {
     };
     const std::vector<QWidget*> candidates = {
         dataEdit,
+        addOnEdit,
         barHeightEdit,
         checkedIn(symbologyBox),
         checkedIn(ratioBox),
@@ -593,6 +620,11 @@ bool MainWindow::focusNextPrevChild(bool next) {
 }
 
 Text MainWindow::dataText() const { return toText(dataEdit->text()); }
+
+Text MainWindow::addOnText() const {
+    if (!symbologyInfo(checkedSymbology()).readsSetting(Reads::AddOn)) return {};
+    return toText(addOnEdit->text());
+}
 
 void MainWindow::writeDataBack(TextView text) {
     // Replacing the selection is one step of the field's undo stack, where

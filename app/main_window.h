@@ -99,6 +99,11 @@ private:
     QGroupBox* controlPanel;
     QLabel* dataLabel;
     QLineEdit* dataEdit;
+    // The digits of an EAN-13's, UPC-A's or ISBN's 2- or 5-digit add-on;
+    // disabled for the other linear symbologies, and hidden for the matrix
+    // ones, whose own settings take its place.
+    QLabel* addOnLabel;
+    QLineEdit* addOnEdit;
     QLabel* barHeightLabel;
     QLineEdit* barHeightEdit;
     QGroupBox* symbologyBox;
@@ -160,6 +165,10 @@ private:
     // A symbology picked in the "Barcode" menu: one of the window's four
     // checks its radio button; any other unchecks them all and draws.
     void symbologyPicked(Symbology symbology);
+    // The checked symbology has changed: its settings are enabled and the
+    // data drawn as typed (dataTyped's rules), the field left as it is; no
+    // box, the status line says why a text cannot be drawn.
+    void switchSymbology();
     void textOnChosen();
     void textOffChosen();
     void factorChosen(int chosen);
@@ -174,6 +183,10 @@ private:
     // Each keystroke in the data field: the picture follows the text as it
     // stands, or is greyed with the reason in the status line.
     void dataTyped();
+    // Draws the field's text as it stands in the checked symbology, with the
+    // bar height of the picture on show; what cannot be drawn so greys the
+    // picture and is named in the status line. True when it was drawn.
+    bool drawAsTyped();
     void barHeightEntered();
     // Starts the export of the picture on show; the files are written on
     // a thread of their own, and exportFinished() tells of the end.
@@ -232,6 +245,9 @@ private:
     int displayDpi() const;
 
     Text dataText() const;
+    // The add-on the next drawing takes: the field's digits where the
+    // checked symbology reads an add-on, else none.
+    Text addOnText() const;
 
     // The drawing on show: the request as drawn (its data completed), the
     // symbol and the resolution it was painted at. Saving and printing

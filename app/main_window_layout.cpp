@@ -4,6 +4,9 @@
 
 #include "app/main_window.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QButtonGroup>
@@ -43,13 +46,71 @@ namespace tarvel {
 
 namespace {
 
+// Up to this width of the control panel (the window's width at its start)
+// every control keeps its designed place.
+constexpr int kDesignedPanelWidth = 590;
+// Room kept right of the rightmost group at the panel's minimum width.
+constexpr int kPanelRightMargin = 8;
+// The strip of the picture the smallest window still shows; the picture
+// scrolls in it.
+constexpr int kMinimumPictureRoom = 40;
+
+// The control panel. Up to kDesignedPanelWidth every control keeps its
+// designed place; beyond it the data field takes the extra width, so that
+// long data can be read in it, and the controls right of it keep their
+// distance from the right edge. Its minimum width keeps every group whole.
+class ControlPanel : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+    // Notes the designed place of every control; called once all are placed.
+    void keepDesign(QWidget* widening) {
+        const int wideningRight = widening->geometry().right();
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect place = child->geometry();
+            const Anchor anchor = child == widening              ? Anchor::Widens
+                                  : place.left() > wideningRight ? Anchor::Right
+                                                                 : Anchor::Left;
+            designed_.push_back({child, place, anchor});
+            designedRight_ = std::max(designedRight_, place.right() + 1);
+        }
+    }
+
+    QSize minimumSizeHint() const override { return {designedRight_ + kPanelRightMargin, height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QGroupBox::resizeEvent(event);
+        const int extra = std::max(0, width() - kDesignedPanelWidth);
+        for (const Placed& p : designed_) {
+            if (p.anchor == Anchor::Widens) p.control->setGeometry(p.place.adjusted(0, 0, extra, 0));
+            else if (p.anchor == Anchor::Right) p.control->setGeometry(p.place.translated(extra, 0));
+        }
+    }
+
+private:
+    enum class Anchor { Left, Widens, Right };
+    struct Placed {
+        QWidget* control;
+        QRect place;
+        Anchor anchor;
+    };
+    std::vector<Placed> designed_;
+    int designedRight_ = 0;
+};
+
 // The client area: keeps the control panel at the bottom edge, full width,
-// and gives the picture's scroll area the room above it.
+// and gives the picture's scroll area the room above it. It is never
+// smaller than the whole panel and a strip of the picture.
 class ClientArea : public QWidget {
 public:
     using QWidget::QWidget;
     QWidget* bottomAligned = nullptr;
     QWidget* above = nullptr;
+
+    QSize minimumSizeHint() const override {
+        return {bottomAligned->minimumSizeHint().width(), bottomAligned->height() + kMinimumPictureRoom};
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -137,7 +198,8 @@ void MainWindow::buildLayout() {
     holderLayout->addWidget(pictureView, 0, Qt::AlignLeft | Qt::AlignTop);
     pictureScroll->setWidget(pictureHolder);
 
-    controlPanel = placed<QGroupBox>(client, QRect(0, 156, 582, 149));
+    auto* panel = placed<ControlPanel>(client, QRect(0, 156, 582, 149));
+    controlPanel = panel;
     client->bottomAligned = controlPanel;
     client->above = pictureScroll;
 
@@ -215,6 +277,17 @@ void MainWindow::buildLayout() {
     shapeLabel->setBuddy(shapeBox);
     shapeLabel->hide();
     shapeBox->hide();
+    // In the same place for the linear symbologies, enabled for those that
+    // take an add-on. Its caption has no access key: every letter of it
+    // is taken.
+    addOnLabel = placed<QLabel>(controlPanel, QRect(144, 117, 48, 16), QStringLiteral("Zusatz:"));
+    addOnEdit = placed<QLineEdit>(controlPanel, QRect(192, 113, 57, 22));
+    addOnEdit->setToolTip(QStringLiteral("Zusatzzahl mit 2 oder 5 Ziffern rechts neben EAN 13, UPC-A oder ISBN"));
+    addOnLabel->setBuddy(addOnEdit);
+    addOnLabel->setEnabled(false);
+    addOnEdit->setEnabled(false);
+
+    panel->keepDesign(dataEdit);
 
     // Tab order: the control panel's children in the order of the layout.
     setTabOrder(dataEdit, barHeightEdit);
@@ -303,6 +376,8 @@ void MainWindow::nameControls() {
         {controlPanel, "controlPanel", "Einstellungen"},
         {dataLabel, "dataLabel", "Nutzzeichen"},
         {dataEdit, "dataEdit", "Nutzzeichen"},
+        {addOnLabel, "addOnLabel", "Zusatz"},
+        {addOnEdit, "addOnEdit", "Zusatzzahl mit 2 oder 5 Ziffern"},
         {barHeightLabel, "barHeightLabel", "Barcode-H\u00F6he"},
         {barHeightEdit, "barHeightEdit", "Barcode-H\u00F6he in Pixel"},
         // The symbologies.
@@ -407,9 +482,13 @@ void MainWindow::connectHandlers() {
     // Typing marks the picture as not showing the input yet.
     connect(dataEdit, &QLineEdit::textChanged, this, [this] { noteInputPending(); });
     connect(dataEdit, &QLineEdit::textEdited, this, [this] { handle([this] { dataTyped(); }); });
+    // An add-on is data too: drawn as typed.
+    connect(addOnEdit, &QLineEdit::textChanged, this, [this] { noteInputPending(); });
+    connect(addOnEdit, &QLineEdit::textEdited, this, [this] { handle([this] { dataTyped(); }); });
     connect(barHeightEdit, &QLineEdit::textChanged, this, [this] { noteInputPending(); });
 
     dataEdit->installEventFilter(this);
+    addOnEdit->installEventFilter(this);
     barHeightEdit->installEventFilter(this);
 }
 

@@ -36,8 +36,8 @@ public:
     void showScanCheck(const QString& verdict);
     QString scanCheckText() const;
 
-    // The whole text; the line shows it elided when it is wider than the
-    // window, and whole as its tooltip.
+    // The whole text, as the line shows it: on further lines where the
+    // window is too narrow for one, never elided.
     QString text() const;
 
     static const QString kInputPending;
@@ -46,6 +46,8 @@ public:
 private:
     void refresh();
 
+    // The two labels, placed by parts_.
+    QWidget* parts_;
     QLabel* label_;
     QLabel* scanCheck_;
     QString picture_;

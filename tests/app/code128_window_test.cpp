@@ -73,7 +73,15 @@ TEST_F(WindowTest, Code128FollowsFactorQuietZoneAndTextLine) {
 
 TEST_F(WindowTest, SubsetCCompletesAnOddDigitCountInTheField) {
     type(ui.dataEdit, "123");
+    // Switching leaves the field as typed: the 0 waits for Enter.
     check(ui.code128CButton);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(ui.dataEdit->text(), "123");
+    EXPECT_FALSE(ui.pictureView->isCurrent());
+    EXPECT_TRUE(ui.statusLine->text().endsWith(
+        QString::fromUtf8(" – Nicht gezeichnet: ungerade Ziffernzahl für Code 128 C (eine 0 würde ergänzt)")))
+        << ui.statusLine->text().toStdString();
+    QTest::keyClick(ui.dataEdit, Qt::Key_Return);
     EXPECT_EQ(ui.dataEdit->text(), "1230");
     EXPECT_EQ(picture().width(), 2 + 11 * 2 + 35);
     EXPECT_EQ(decoded(picture()).text, "1230");
@@ -110,11 +118,18 @@ TEST_F(WindowTest, SelectingSubsetCWithLettersKeepsTheEarlierPicture) {
     type(ui.dataEdit, "AB");
     const QImage code39 = picture();  // the typed text, drawn as it stands
     check(ui.code128CButton);
+    // No box: the status line names the letter.
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(ui.statusLine->text().contains(QString::fromUtf8("Nicht gezeichnet: Das Zeichen \u201EA\u201C")))
+        << ui.statusLine->text().toStdString();
+    EXPECT_EQ(picture(), code39);
+    EXPECT_FALSE(ui.pictureView->isCurrent());
+    EXPECT_EQ(ui.dataEdit->text(), "AB");
+    // Enter keeps its box.
+    QTest::keyClick(ui.dataEdit, Qt::Key_Return);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
     EXPECT_TRUE(shown[0].text.contains(QString::fromUtf8("\u201EA\u201C")));
-    EXPECT_EQ(picture(), code39);
-    EXPECT_EQ(ui.dataEdit->text(), "AB");
 }
 
 TEST_F(WindowTest, Code128RefusesCharactersOutsideTheSubset) {
@@ -130,8 +145,14 @@ TEST_F(WindowTest, Code128RefusesCharactersOutsideTheSubset) {
         typeAny(ui.dataEdit, QString::fromUtf8(c.data));
         // The picture on show follows the typing as far as it can be drawn.
         const QImage before = picture();
-        if (c.button->isChecked()) click(ui.textOffButton);
-        else check(c.button);
+        // A switch names the character in the status line, a setting in its box.
+        if (!c.button->isChecked()) {
+            check(c.button);
+            EXPECT_TRUE(shown.empty()) << c.data;
+            EXPECT_TRUE(ui.statusLine->text().contains(QString::fromUtf8(c.named)))
+                << ui.statusLine->text().toStdString();
+        }
+        click(ui.textOnButton->isChecked() ? ui.textOffButton : ui.textOnButton);
         ASSERT_EQ(shown.size(), 1u) << c.data;
         EXPECT_EQ(shown[0].kind, ShownMessage::Warning);
         EXPECT_TRUE(shown[0].text.contains(QString::fromUtf8(c.named))) << shown[0].text.toStdString();
@@ -145,7 +166,10 @@ TEST_F(WindowTest, Code128BarHeightThatIsNoIntegerShowsTheErrorBox) {
     type(ui.dataEdit, "123");
     const QImage before = picture();
     type(ui.barHeightEdit, "5O");
+    // The switch leaves the typed bar height for Enter, as typing does.
     check(ui.code128CButton);
+    EXPECT_TRUE(shown.empty());
+    click(ui.textOffButton);
     ASSERT_TRUE(onlyMessage(ShownMessage::Error, testsupport::notAnIntegerBox("5O")));
     EXPECT_EQ(picture(), before);
     // The preparation before reading the bar height has taken effect.

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/status_line.h"
 #include "tests/support/decode.h"
 #include "tests/support/window_fixture.h"
 
@@ -48,11 +49,15 @@ TEST_F(InterleavedWindow, SelectorDrawsTheDefaultDataAtBothRatios) {
 
 TEST_F(InterleavedWindow, OddDataGetsItsCheckDigitOnce) {
     type(ui.dataEdit, "1234567");
+    // The switch draws the check digit and leaves the field as typed.
     click(ui.interleavedButton);
-    EXPECT_EQ(ui.dataEdit->text(), "12345670");
+    EXPECT_EQ(ui.dataEdit->text(), "1234567");
     EXPECT_EQ(picture().width(), 2 + 9 + 4 * 18);
+    EXPECT_EQ(decoded(picture(), ZXing::BarcodeFormat::ITF), "12345670");
     const QImage first = picture();
+    // A setting draws as Enter does, writing the check digit into the field.
     click(ui.textOffButton);
+    EXPECT_EQ(ui.dataEdit->text(), "12345670");
     click(ui.textOnButton);
     EXPECT_EQ(ui.dataEdit->text(), "12345670");
     EXPECT_EQ(picture(), first);
@@ -92,9 +97,17 @@ TEST_F(InterleavedWindow, LetterInTheDataKeepsThePicture) {
 
 TEST_F(InterleavedWindow, CheckDigitStaysWhenTheBarHeightIsNoInteger) {
     type(ui.dataEdit, "12345");
-    const QImage before = picture();
     type(ui.barHeightEdit, "x5");
+    // The switch draws with the bar height on show, as typing does; the
+    // typed one waits for Enter.
     click(ui.interleavedButton);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(ui.dataEdit->text(), "12345");
+    EXPECT_EQ(decoded(picture(), ZXing::BarcodeFormat::ITF), "123457");
+    EXPECT_TRUE(ui.statusLine->text().endsWith(tarvel::StatusLine::kInputPending))
+        << ui.statusLine->text().toStdString();
+    const QImage before = picture();
+    click(ui.textOffButton);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, notAnIntegerBox("x5"));
     EXPECT_EQ(ui.dataEdit->text(), "123457");
@@ -103,7 +116,12 @@ TEST_F(InterleavedWindow, CheckDigitStaysWhenTheBarHeightIsNoInteger) {
 
 TEST_F(InterleavedWindow, EmptyDataDrawsStartAndStop) {
     type(ui.dataEdit, "");
+    // An empty field is the start of new data: the switch waits for it.
     click(ui.interleavedButton);
+    EXPECT_TRUE(ui.statusLine->text().endsWith(QStringLiteral(" – Nicht gezeichnet: keine Daten")))
+        << ui.statusLine->text().toStdString();
+    // Enter draws start and stop.
+    QTest::keyClick(ui.dataEdit, Qt::Key_Return);
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(ui.dataEdit->text(), "");
     EXPECT_EQ(picture().size(), QSize(11, 65));
@@ -116,7 +134,8 @@ TEST_F(EanWindow, Ean13OfTheDefaultData) {
     click(ui.ean13Button);
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(ui.ratioBox->isEnabled());
-    EXPECT_EQ(ui.dataEdit->text(), "4006381333689");
+    // Drawn with its check digit, which stays out of the field.
+    EXPECT_EQ(ui.dataEdit->text(), "400638133368");
     EXPECT_EQ(picture().size(), QSize(115, 50));
     EXPECT_EQ(testsupport::blackColumns(picture(), 37), "10,12,56,58,102,104");
     EXPECT_EQ(decoded(picture(), ZXing::BarcodeFormat::EAN13), "4006381333689");
@@ -139,7 +158,14 @@ TEST_F(EanWindow, Ean13OfTheDefaultData) {
 
 TEST_F(EanWindow, Ean13CorrectsAndCutsSilently) {
     type(ui.dataEdit, "4006381333680");
+    // The switch names the wrong check digit; Enter corrects it without a word.
     click(ui.ean13Button);
+    EXPECT_EQ(ui.dataEdit->text(), "4006381333680");
+    EXPECT_FALSE(ui.pictureView->isCurrent());
+    EXPECT_TRUE(
+        ui.statusLine->text().endsWith(QString::fromUtf8(" – Nicht gezeichnet: Prüfziffer 0 falsch, richtig wäre 9")))
+        << ui.statusLine->text().toStdString();
+    QTest::keyClick(ui.dataEdit, Qt::Key_Return);
     EXPECT_EQ(ui.dataEdit->text(), "4006381333689");
     type(ui.dataEdit, "012345678901XYZ");
     click(ui.textOffButton);
@@ -151,7 +177,12 @@ TEST_F(EanWindow, Ean13CorrectsAndCutsSilently) {
 TEST_F(EanWindow, Ean13RefusalsKeepThePicture) {
     type(ui.dataEdit, "12345678901");
     QImage code39 = picture();  // the typed text in Code 39, drawn as it stands
+    // The switch says what is missing; Enter says it in its box.
     click(ui.ean13Button);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(ui.statusLine->text().endsWith(QStringLiteral(" – Nicht gezeichnet: EAN 13: noch 1 Ziffer")))
+        << ui.statusLine->text().toStdString();
+    QTest::keyClick(ui.dataEdit, Qt::Key_Return);
     ASSERT_TRUE(onlyMessage(ShownMessage::Warning, "Bitte 12 oder 13 Zahlen eingeben!!"));
     EXPECT_EQ(picture(), code39);
     EXPECT_EQ(ui.dataEdit->text(), "12345678901");
@@ -180,23 +211,36 @@ TEST_F(EanWindow, Ean13RefusalsKeepThePicture) {
 }
 
 TEST_F(EanWindow, Ean8OfTheDefaultDataThenEan13Warns) {
+    // Twelve digits are too many for an EAN-8: the switch keeps them, Enter cuts.
     click(ui.ean8Button);
     EXPECT_TRUE(shown.empty());
     EXPECT_FALSE(ui.ratioBox->isEnabled());
+    EXPECT_EQ(ui.dataEdit->text(), "400638133368");
+    EXPECT_FALSE(ui.pictureView->isCurrent());
+    EXPECT_TRUE(
+        ui.statusLine->text().endsWith(QStringLiteral(" – Nicht gezeichnet: EAN-8 hat 8 Ziffern, hier sind es 12")))
+        << ui.statusLine->text().toStdString();
+    QTest::keyClick(ui.dataEdit, Qt::Key_Return);
+    EXPECT_TRUE(shown.empty());
     EXPECT_EQ(ui.dataEdit->text(), "40063812");
     EXPECT_EQ(picture().size(), QSize(69, 50));
     EXPECT_EQ(testsupport::blackColumns(picture(), 37), "1,3,33,35,65,67");
     EXPECT_EQ(decoded(picture(), ZXing::BarcodeFormat::EAN8), "40063812");
-    EXPECT_EQ(QApplication::focusWidget(), ui.dataEdit);
 
     const QImage ean8 = picture();
     click(ui.ean13Button);
-    ASSERT_TRUE(onlyMessage(ShownMessage::Warning, "Bitte 12 oder 13 Zahlen eingeben!!"));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(ui.statusLine->text().endsWith(QStringLiteral(" – Nicht gezeichnet: EAN 13: noch 4 Ziffern")))
+        << ui.statusLine->text().toStdString();
     EXPECT_EQ(picture(), ean8);
     EXPECT_EQ(ui.dataEdit->text(), "40063812");
 
-    // Switching the text line does not change an EAN-8 symbol's width.
+    // Back to EAN 8: drawn at once, and the user goes on typing.
     click(ui.ean8Button);
+    EXPECT_TRUE(ui.pictureView->isCurrent());
+    EXPECT_EQ(picture(), ean8);
+    EXPECT_EQ(QApplication::focusWidget(), ui.dataEdit);
+    // Switching the text line does not change an EAN-8 symbol's width.
     click(ui.textOffButton);
     EXPECT_EQ(picture().size(), QSize(69, 50));
     click(ui.factor3Button);
@@ -209,7 +253,9 @@ TEST_F(EanWindow, Ean8RefusalsLeaveTheFocus) {
     type(ui.dataEdit, "123456");
     QImage code39 = picture();  // the typed text in Code 39, drawn as it stands
     click(ui.ean8Button);
-    ASSERT_TRUE(onlyMessage(ShownMessage::Warning, "Bitte 7 oder 8 Zahlen eingeben!!"));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(ui.statusLine->text().endsWith(QStringLiteral(" – Nicht gezeichnet: EAN 8: noch 1 Ziffer")))
+        << ui.statusLine->text().toStdString();
     EXPECT_EQ(picture(), code39);
     EXPECT_EQ(ui.dataEdit->text(), "123456");
     EXPECT_EQ(QApplication::focusWidget(), ui.ean8Button);
@@ -217,8 +263,8 @@ TEST_F(EanWindow, Ean8RefusalsLeaveTheFocus) {
     type(ui.dataEdit, "1A3456B9");
     code39 = picture();
     click(ui.textOffButton);
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].text, notAnIntegerBox("B"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, notAnIntegerBox("B"));
     EXPECT_EQ(ui.dataEdit->text(), "1A3456B");
     EXPECT_EQ(picture(), code39);
     EXPECT_EQ(QApplication::focusWidget(), ui.textOffButton);
@@ -226,7 +272,7 @@ TEST_F(EanWindow, Ean8RefusalsLeaveTheFocus) {
     // A wrong check digit is corrected without a word.
     type(ui.dataEdit, "40063819");
     click(ui.textOnButton);
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(ui.dataEdit->text(), "40063812");
     EXPECT_EQ(QApplication::focusWidget(), ui.dataEdit);
 }

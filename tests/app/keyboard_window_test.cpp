@@ -50,17 +50,24 @@ TEST_F(KeyboardWindow, TabOrderIsTheSameWhicheverButtonsAreChecked) {
         QStringList order;
     };
     const State states[] = {
-        {"at start", {},
+        {"at start",
+         {},
          {"barHeightEdit", "code39Button", "ratio13Button", "factor1Button", "textOnButton", "textSizeStepper",
           "exportButton", "quietZoneStepper", "pictureScroll", "dataEdit"}},
         {"2/5, 1 : 2, factor 2, nein",
          {ui.interleavedButton, ui.ratio12Button, ui.factor2Button, ui.textOffButton},
-         {"barHeightEdit", "interleavedButton", "ratio12Button", "factor2Button", "textOffButton",
-          "textSizeStepper", "exportButton", "quietZoneStepper", "pictureScroll", "dataEdit"}},
+         {"barHeightEdit", "interleavedButton", "ratio12Button", "factor2Button", "textOffButton", "textSizeStepper",
+          "exportButton", "quietZoneStepper", "pictureScroll", "dataEdit"}},
         // The ratio group is disabled for EAN and is passed over.
-        {"then EAN 8, factor 3", {ui.ean8Button, ui.factor3Button},
+        {"then EAN 8, factor 3",
+         {ui.ean8Button, ui.factor3Button},
          {"barHeightEdit", "ean8Button", "factor3Button", "textOffButton", "textSizeStepper", "exportButton",
           "quietZoneStepper", "pictureScroll", "dataEdit"}},
+        // EAN 13 takes an add-on, typed after the data.
+        {"then EAN 13",
+         {ui.ean13Button},
+         {"addOnEdit", "barHeightEdit", "ean13Button", "factor3Button", "textOffButton", "textSizeStepper",
+          "exportButton", "quietZoneStepper", "pictureScroll", "dataEdit"}},
     };
     for (const State& s : states) {
         SCOPED_TRACE(s.name);

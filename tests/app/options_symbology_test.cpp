@@ -31,7 +31,9 @@ protected:
 // 9 x factor on each side; factor 2 and 3 add 5 and 10 rows.
 TEST_F(OptionsSymbologyTest, FactorButtonsRedrawEan13) {
     click(ui.ean13Button);
-    ASSERT_EQ(ui.dataEdit->text(), "4006381333689");
+    // Drawn with its check digit; the field keeps the twelve digits typed.
+    ASSERT_EQ(ui.dataEdit->text(), "400638133368");
+    ASSERT_EQ(decoded(ZXing::BarcodeFormat::EAN13), "4006381333689");
     EXPECT_FALSE(ui.ratioBox->isEnabled());
     struct Case { QRadioButton* button; int faktor; QSize size; const char* startGuard; };
     const Case cases[] = {

@@ -92,6 +92,11 @@ TEST_F(WindowTest, QrCodeFollowsTheTypingAndTheChosenLevel) {
 TEST_F(WindowTest, GS1QrCodeRefusesAWrongElementStringNamingItself) {
     type(ui.dataEdit, QStringLiteral("(01)04006381333931(17)261331"));
     pickSymbology(QStringLiteral("GS1 QR-Code"));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(ui.statusLine->text().contains(QStringLiteral(" – Nicht gezeichnet: GS1 QR-Code (17)")))
+        << ui.statusLine->text().toStdString();
+    // Enter shows the same refusal in its box.
+    QTest::keyClick(ui.dataEdit, Qt::Key_Return);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown.front().text.startsWith(QStringLiteral("GS1 QR-Code (17)"))) << shown.front().text.toStdString();
 }

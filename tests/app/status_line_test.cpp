@@ -1,6 +1,9 @@
 // The status line says what the picture holds, marks input that is not
 // drawn yet (typed, or refused), and says where an export put its files.
 
+#include <functional>
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -8,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 
 #include "app/status_line.h"
 #include "tests/export/temporary_cwd.h"
@@ -35,7 +39,12 @@ TEST_F(StatusLineWindow, SaysWhatThePictureHoldsAfterEveryDrawing) {
     EXPECT_EQ(status(), QStringLiteral("Bild: EAN 13, 4006381333689, %1 × %2 Pixel – Prüfziffer 9 angehängt")
                             .arg(picture().width())
                             .arg(picture().height()));
+    // A setting draws as Enter does: the check digit goes into the field,
+    // and is named once more.
     click(ui.factor2Button);
+    EXPECT_EQ(ui.dataEdit->text(), QStringLiteral("4006381333689"));
+    EXPECT_TRUE(status().endsWith(QStringLiteral(" – Prüfziffer 9 angehängt"))) << status().toStdString();
+    click(ui.factor1Button);
     EXPECT_TRUE(status().endsWith(QStringLiteral("%1 × %2 Pixel").arg(picture().width()).arg(picture().height())));
 }
 
@@ -73,7 +82,7 @@ TEST_F(StatusLineWindow, SaysWhereTheExportPutItsFiles) {
     EXPECT_FALSE(status().contains(where));
 }
 
-// Long data elides the status line instead of widening the window past the
+// Long data wraps the status line instead of widening the window past the
 // screen: a window manager could not shrink a window whose minimum width
 // is wider than the screen.
 TEST_F(StatusLineWindow, LongDataKeepsTheWindowWithinTheScreen) {
@@ -87,12 +96,73 @@ TEST_F(StatusLineWindow, LongDataKeepsTheWindowWithinTheScreen) {
     EXPECT_LE(window->minimumSizeHint().width(), room);
     EXPECT_LE(window->minimumSize().width(), room);
 
-    // The line shows what fits, and the whole text as its tooltip.
+    // The line shows it all, on as many lines as it takes.
     const auto* line = ui.statusLine->findChild<QLabel*>(QStringLiteral("statusLineText"));
     ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), status());
     EXPECT_EQ(line->toolTip(), status());
-    EXPECT_NE(line->text(), status());
-    EXPECT_TRUE(line->text().startsWith(QStringLiteral("Bild: Code 39, TARVEL"))) << line->text().toStdString();
-    EXPECT_TRUE(line->text().endsWith(QStringLiteral(" Pixel"))) << line->text().toStdString();
-    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
+    EXPECT_LE(line->heightForWidth(line->width()), line->height());
+    EXPECT_GT(line->height(), line->fontMetrics().height());
+}
+
+// The end of the line is what matters most: why the picture is not drawn,
+// where the files went. It is never cut off, at the window's minimum width
+// or at a wide one; the line takes a second line instead.
+TEST_F(StatusLineWindow, ShowsEveryWordOfALongMessageAtEveryWidth) {
+    testsupport::TemporaryCwd cwd;
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        QString end;  // how the message ends
+    };
+    const Case cases[] =
+        {
+            {"a refusal",
+             [this] {
+        type(ui.dataEdit, QStringLiteral("(01)04006381333931(17)270315(10)L4A7Q2(21)8KX3M9"));
+        click(ui.ean13Button);
+             },
+             QString::fromUtf8(" – Nicht gezeichnet: '(' ist kein gültiger Integerwert")},
+            {"a save",
+             [this] {
+        type(ui.dataEdit, QStringLiteral("TARVEL"));
+        exportByClick();
+             },
+             QStringLiteral(" – 5 Dateien gespeichert in ") +
+                 QDir::toNativeSeparators(QDir(cwd.path()).absolutePath())},
+               };
+    const auto* line = ui.statusLine->findChild<QLabel*>(QStringLiteral("statusLineText"));
+    const auto* scanCheck = ui.statusLine->findChild<QLabel*>(QStringLiteral("scanCheckText"));
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(scanCheck, nullptr);
+    for (const Case& c : cases) {
+        click(ui.code39Button);
+        c.make();
+        ASSERT_TRUE(status().endsWith(c.end)) << status().toStdString();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return ui.statusLine->scanCheckText() != StatusLine::kScanCheckPending; }, 10000));
+        for (const int width : {1, 1280}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
+            resizeWindow(width, window->height());
+            for (const QLabel* part : {line, scanCheck}) {
+                SCOPED_TRACE(part->objectName().toStdString());
+                EXPECT_EQ(part->text(), part == line ? status() : ui.statusLine->scanCheckText());
+                EXPECT_FALSE(part->text().contains(QChar(0x2026)));
+                // All its lines fit in its place, and its place in the line.
+                EXPECT_LE(part->heightForWidth(part->width()), part->height());
+                EXPECT_GT(part->width(), 0);
+                EXPECT_TRUE(
+                    ui.statusLine->rect().contains(QRect(part->mapTo(ui.statusLine, QPoint(0, 0)), part->size())));
+            }
+            EXPECT_FALSE(QRect(line->mapTo(window.get(), QPoint(0, 0)), line->size())
+                             .intersects(QRect(scanCheck->mapTo(window.get(), QPoint(0, 0)), scanCheck->size())));
+            EXPECT_TRUE(window->rect().contains(ui.statusLine->geometry()));
+            // The controls above keep their room.
+            const QRect panel(ui.controlPanel->mapTo(window.get(), QPoint(0, 0)), ui.controlPanel->size());
+            EXPECT_LE(panel.bottom(), ui.statusLine->geometry().top());
+            EXPECT_GE(panel.top(), window->centralWidget()->mapTo(window.get(), QPoint(0, 0)).y());
+        }
+        resizeWindow(590, 351);
+        QApplication::setActiveWindow(window.get());
+    }
 }

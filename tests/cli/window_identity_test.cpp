@@ -46,12 +46,11 @@ protected:
         }
         type(ui.barHeightEdit, QString::number(d.barHeight), true);
         type(ui.dataEdit, d.data);
-        if (selector(d.kind)->isVisible()) {
-            if (selector(d.kind)->isChecked()) type(ui.dataEdit, d.data, true);
-            else click(selector(d.kind));
-        } else {
-            check(selector(d.kind));
-        }
+        if (!selector(d.kind)->isVisible()) check(selector(d.kind));
+        else if (!selector(d.kind)->isChecked()) click(selector(d.kind));
+        // A switch draws the data as typed; Enter completes it in the field,
+        // as the command line completes it.
+        QTest::keyClick(ui.dataEdit, Qt::Key_Return);
     }
 };
 

@@ -28,6 +28,8 @@ WindowControls::WindowControls(QWidget& window) {
     FIND_CONTROL(controlPanel);
     FIND_CONTROL(dataLabel);
     FIND_CONTROL(dataEdit);
+    FIND_CONTROL(addOnLabel);
+    FIND_CONTROL(addOnEdit);
     FIND_CONTROL(barHeightLabel);
     FIND_CONTROL(barHeightEdit);
     FIND_CONTROL(symbologyBox);

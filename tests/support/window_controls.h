@@ -35,6 +35,8 @@ struct WindowControls {
     QGroupBox* controlPanel = nullptr;
     QLabel* dataLabel = nullptr;
     QLineEdit* dataEdit = nullptr;
+    QLabel* addOnLabel = nullptr;
+    QLineEdit* addOnEdit = nullptr;
     QLabel* barHeightLabel = nullptr;
     QLineEdit* barHeightEdit = nullptr;
     QGroupBox* symbologyBox = nullptr;

@@ -72,6 +72,11 @@ void WindowTest::type(QWidget* field, const QString& text, bool enter) {
     if (enter) QTest::keyClick(edit, Qt::Key_Return);
 }
 
+void WindowTest::resizeWindow(int width, int height) {
+    window->resize(width, height);
+    for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
+}
+
 void WindowTest::check(QRadioButton* button) { button->setChecked(true); }
 
 ::testing::AssertionResult WindowTest::onlyMessage(ShownMessage::Kind kind, const QString& text) const {

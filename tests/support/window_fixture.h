@@ -53,6 +53,10 @@ protected:
     // Opens "Barcode" from the menu bar with the keyboard (Alt+E) and
     // clicks the item with this caption, as a user would.
     void pickSymbology(const QString& caption);
+    // Resizes the window as a window manager would, clamped to its minimum,
+    // and lets its layouts settle: the status line's height follows its
+    // width, and the window's minimum height the status line's.
+    void resizeWindow(int width, int height);
     // Checks a radio button from code (the hidden Code 128 selectors).
     void check(class QRadioButton* button);
     // Exactly one box was shown, of this kind and with this text.
