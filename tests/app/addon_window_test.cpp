@@ -41,17 +41,17 @@ TEST_F(AddOnWindow, DigitsTypedAreDrawnBesideTheEan13AndRead) {
     ASSERT_EQ(testsupport::blackColumns(picture(), 37), "10,12,56,58,102,104");
 
     // The add-on starts 10 modules after the end guard (ISO/IEC 15420
-    // allows 7 to 12) with its guard 1011, and ends with 5 white modules
-    // and the quiet zone of 1 pixel: 105 + 10 + 20 + 5 + 1 for two digits,
-    // 27 modules more for five.
+    // allows 7 to 12) with its guard 1011, and ends with the quiet zone of
+    // 1 pixel (the standard's 5 modules there are "Ruhezone nach Norm"):
+    // 105 + 10 + 20 + 1 for two digits, 27 modules more for five.
     struct Case {
         const char* digits;
         int width;
         std::string read;
     };
     const Case cases[] = {
-        {"12", 141, "4006381333931 12"},
-        {"52495", 168, "4006381333931 52495"},
+        {"12", 136, "4006381333931 12"},
+        {"52495", 163, "4006381333931 52495"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.digits);
