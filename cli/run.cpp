@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -87,10 +88,17 @@ void enterFinalFlush(const QString& note) {
 // takes nothing more. 0 while none came. The batch takes no line more once
 // it is set.
 std::atomic<int> endingCause{0};
+// The first line that met such a failure (0 for standard output). The
+// lines after it are neither drawn nor written; those before it, already
+// in hand, are finished, so that the batch ends at one line as it does
+// on a stop signal, whichever worker met the failure first.
+std::atomic<long long> firstEndingLine{std::numeric_limits<long long>::max()};
 
-// Ends the batch for the cause, the first cause only; true for the call
-// that ended it.
-bool endBatch(int cause) {
+// Ends the batch at the line for the cause, the first cause only; true for
+// the call that ended it.
+bool endBatch(int cause, long long line) {
+    for (long long earliest = firstEndingLine.load(); line < earliest;)
+        if (firstEndingLine.compare_exchange_weak(earliest, line)) break;
     int none = 0;
     if (!endingCause.compare_exchange_strong(none, cause)) return false;
     wakeTheReader();
@@ -98,6 +106,8 @@ bool endBatch(int cause) {
 }
 
 bool batchEnded() { return endingCause.load(std::memory_order_relaxed) != 0; }
+// Whether the line comes after the one the batch ended at.
+bool afterTheEnd(long long line) { return line > firstEndingLine.load(std::memory_order_relaxed); }
 // The batch takes no more lines: stopped by a signal or ended by a failure.
 bool halted() { return stopRequested() || batchEnded(); }
 
@@ -631,13 +641,13 @@ int runBatch(const Invocation& run) {
         job.message = message;
         if (endsTheBatch(cause, run.outDirectory)) {
             job.endedTheBatch = true;
-            endBatch(cause);
+            endBatch(cause, job.line.number);
         }
         return LineStatus::Failed;
     };
     const auto write = [&](Job& job, const Made& made) -> LineStatus {
         if (made.files.empty()) return made.status;
-        if (batchEnded()) return LineStatus::Dropped;
+        if (afterTheEnd(job.line.number)) return LineStatus::Dropped;
         try {
             if (run.name) {
                 out.write(made.files, Flush::ByCaller);
@@ -680,9 +690,10 @@ int runBatch(const Invocation& run) {
                 qsizetype held = 0;
                 std::size_t end = start;
                 while (end < jobs.size() && (end == start || held < kHeldBytes)) {
-                    // Once the batch has ended, the lines in hand are only
-                    // passed on.
-                    made.push_back(batchEnded() ? Made{LineStatus::Dropped, {}} : drawAndMake(*jobs[end]));
+                    // Once the batch has ended, the lines in hand after its
+                    // last line are only passed on.
+                    made.push_back(afterTheEnd(jobs[end]->line.number) ? Made{LineStatus::Dropped, {}}
+                                                                       : drawAndMake(*jobs[end]));
                     for (const ExportFile& file : made.back().files) held += file.bytes.size();
                     ++end;
                 }
@@ -755,7 +766,7 @@ int runBatch(const Invocation& run) {
         if (queue.printed() != flushedUpTo) {
             flushedUpTo = queue.printed();
             // Results that cannot be handed on end the batch at once.
-            if (!flushStandardOutput() && endBatch(standardOutputError.load())) {
+            if (!flushStandardOutput() && endBatch(standardOutputError.load(), 0)) {
                 progress.clear();
                 standardOutputFailureSaid = true;
                 say(standardOutputFailure());
