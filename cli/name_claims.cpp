@@ -1,7 +1,9 @@
 #include "cli/name_claims.h"
 
-#include <QHash>
+#include <QCryptographicHash>
 #include <QRandomGenerator>
+
+#include <cstring>
 
 namespace tarvel::cli {
 
@@ -14,9 +16,16 @@ constexpr std::size_t kFirstSlots = 1024;
 ClaimedNames::ClaimedNames()
     : seed_(static_cast<std::size_t>(QRandomGenerator::global()->generate64())), slots_(kFirstSlots) {}
 
+// MD5 for its spread, not for secrecy: Qt's own string hash gives equal
+// values to names that differ (Qt 6.4: "name-1110.bmp" and
+// "name-11110.bmp"), which would refuse lines that clash with nothing.
 std::uint64_t ClaimedNames::fingerprint(const QString& foldedName) const {
-    const auto hash = static_cast<std::uint64_t>(qHash(QStringView(foldedName), seed_));
-    return hash != 0 ? hash : 1;  // 0 marks an empty slot
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(&seed_), sizeof seed_));
+    hash.addData(QByteArrayView(reinterpret_cast<const char*>(foldedName.utf16()), foldedName.size() * 2));
+    std::uint64_t value = 0;
+    std::memcpy(&value, hash.resultView().data(), sizeof value);
+    return value != 0 ? value : 1;  // 0 marks an empty slot
 }
 
 std::size_t ClaimedNames::slotOf(std::uint64_t fingerprint) const {
