@@ -75,6 +75,15 @@ QString NameTemplate::stem(long long lineNumber, const QString& data, const QStr
     return stemIsSafe(out) ? out : QString();
 }
 
+bool NameTemplate::setsLinesApart() const {
+    const qsizetype field = text_.indexOf(u'{');
+    if (field < 0 || !QStringView(text_).mid(field).startsWith(QLatin1String("{n}"))) return false;
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (std::any_of(text_.begin(), text_.begin() + field, isDigit)) return false;
+    const qsizetype after = field + 3;
+    return after == text_.size() || (text_[after] != u'{' && !isDigit(text_[after]));
+}
+
 QString safeForFileName(const QString& data) {
     QString out = data;
     for (QChar& c : out)

@@ -51,6 +51,15 @@ public:
     // The stem for one line; empty when none can be made (see stemIsSafe).
     QString stem(long long lineNumber, const QString& data, const QString& completed) const;
 
+    // Whether the names of two lines can never be the same, whatever their
+    // data: the template begins with text without digits, then {n}, then
+    // the end or a character that is no digit. Every name then begins with
+    // that text and the line's own number, ended by a character that is no
+    // digit (a format's ending begins with "." or "-"), so the number is
+    // read back from any name of the line, case-folded or not. The files of
+    // one line differ in their endings.
+    bool setsLinesApart() const;
+
 private:
     QString text_;
 };

@@ -6,12 +6,13 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
-#include <unordered_map>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include "cli/batch_input.h"
+#include "cli/name_claims.h"
 #include "cli/system_errors.h"
 #include "core/errors.h"
 #include "core/symbologies.h"
@@ -37,37 +39,110 @@ namespace {
 // The first stop signal (Ctrl+C, SIGTERM, SIGHUP) asks the run to stop
 // after the lines in hand; its number makes the exit code. A second one
 // while the last flush waits for the disk ends the program at once: every
-// file already has its name and is complete.
+// file already has its name and is complete, and the message prepared for
+// that moment (finalFlushNote) says so before the program ends.
 std::atomic<int> stopSignal{0};
 std::atomic<bool> inFinalFlush{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "used from a signal handler");
-// Becomes readable on a stop signal, so that a read waiting for more input
+// Written before inFinalFlush is set, read by the signal handler after it:
+// plain bytes, since a handler may only write(), not format.
+char finalFlushNote[512];
+std::size_t finalFlushNoteLength = 0;
+// Becomes readable on a stop signal, or when a batch ends at a failure
+// every later line would meet, so that a read waiting for more input
 // returns at once.
 int wakePipe[2] = {-1, -1};
+
+void wakeTheReader() {
+    if (wakePipe[1] >= 0) {
+        [[maybe_unused]] const ssize_t ignored = ::write(wakePipe[1], "!", 1);
+    }
+}
 
 extern "C" void onStopSignal(int signal) {
     const int savedErrno = errno;
     int none = 0;
-    if (!stopSignal.compare_exchange_strong(none, signal) && inFinalFlush.load()) ::_exit(128 + signal);
-    if (wakePipe[1] >= 0) {
-        [[maybe_unused]] const ssize_t ignored = ::write(wakePipe[1], "!", 1);
+    if (!stopSignal.compare_exchange_strong(none, signal) && inFinalFlush.load()) {
+        [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, finalFlushNote, finalFlushNoteLength);
+        ::_exit(128 + signal);
     }
+    wakeTheReader();
     errno = savedErrno;
 }
 
 bool stopRequested() { return stopSignal.load(std::memory_order_relaxed) != 0; }
 int stoppedExitCode() { return 128 + stopSignal.load(); }
 
+// What a second stop signal during the last flush prints before the
+// program ends; the flush begins right after.
+void enterFinalFlush(const QString& note) {
+    const QByteArray bytes = note.toUtf8() + '\n';
+    finalFlushNoteLength = std::min(sizeof finalFlushNote, static_cast<std::size_t>(bytes.size()));
+    std::memcpy(finalFlushNote, bytes.constData(), finalFlushNoteLength);
+    inFinalFlush = true;
+}
+
+// The cause (an errno value) of a failure that every later line of a batch
+// would meet too: a full or read-only file system, standard output that
+// takes nothing more. 0 while none came. The batch takes no line more once
+// it is set.
+std::atomic<int> endingCause{0};
+// The first line that met such a failure (0 for standard output). The
+// lines after it are neither drawn nor written; those before it, already
+// in hand, are finished, so that the batch ends at one line as it does
+// on a stop signal, whichever worker met the failure first.
+std::atomic<long long> firstEndingLine{std::numeric_limits<long long>::max()};
+
+// Ends the batch at the line for the cause, the first cause only; true for
+// the call that ended it.
+bool endBatch(int cause, long long line) {
+    for (long long earliest = firstEndingLine.load(); line < earliest;)
+        if (firstEndingLine.compare_exchange_weak(earliest, line)) break;
+    int none = 0;
+    if (!endingCause.compare_exchange_strong(none, cause)) return false;
+    wakeTheReader();
+    return true;
+}
+
+bool batchEnded() { return endingCause.load(std::memory_order_relaxed) != 0; }
+// Whether the line comes after the one the batch ended at.
+bool afterTheEnd(long long line) { return line > firstEndingLine.load(std::memory_order_relaxed); }
+// The batch takes no more lines: stopped by a signal or ended by a failure.
+bool halted() { return stopRequested() || batchEnded(); }
+
 // A write to standard output or error that fails (a full disk, a closed
 // pipe) must not pass unnoticed: the results written there are part of the
 // run's outcome.
 std::atomic<bool> outputFailed{false};
+// The cause of standard output's first failure, 0 while it takes every write.
+std::atomic<int> standardOutputError{0};
+// Whether standard output's failure has been said already.
+std::atomic<bool> standardOutputFailureSaid{false};
+
+void noteOutputFailure(std::FILE* stream) {
+    outputFailed = true;
+    int none = 0;
+    if (stream == stdout) standardOutputError.compare_exchange_strong(none, errno != 0 ? errno : EIO);
+}
 
 void writeOut(std::FILE* stream, const QByteArray& bytes) {
     if (bytes.isEmpty()) return;
     if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream) != static_cast<size_t>(bytes.size()))
-        outputFailed = true;
+        noteOutputFailure(stream);
+}
+
+// Hands what standard output holds on; false when it fails.
+bool flushStandardOutput() {
+    if (std::fflush(stdout) == 0) return true;
+    noteOutputFailure(stdout);
+    return false;
+}
+
+QString standardOutputFailure() {
+    const int cause = standardOutputError.load();
+    return cause != 0 ? QStringLiteral("Die Standardausgabe kann nicht geschrieben werden: %1").arg(errorCause(cause))
+                      : QStringLiteral("Die Standardausgabe kann nicht geschrieben werden");
 }
 
 // A message is one line: whatever the data it quotes holds, no control
@@ -80,12 +155,18 @@ void say(const QString& message) {
 // The exit code once standard output has been flushed: a run whose results
 // could not be written fails.
 int finishOutput(int exitCode) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) outputFailed = true;
+    if (!flushStandardOutput() || std::ferror(stdout)) outputFailed = true;
     if (outputFailed) {
-        say(QStringLiteral("Die Standardausgabe kann nicht geschrieben werden"));
+        if (!standardOutputFailureSaid.exchange(true)) say(standardOutputFailure());
         if (exitCode == kExitOk) return kExitRefused;
     }
     return exitCode;
+}
+
+// A file that cannot be written, with its cause: "Datei 17.bmp kann nicht
+// erstellt werden: kein Platz auf dem Datenträger".
+QString withCause(const FileSystemError& e) {
+    return QString::fromUtf8(e.what()) + QStringLiteral(": ") + errorCause(e.cause());
 }
 
 // The metafile's frame is measured on the screen of the offscreen platform
@@ -219,10 +300,15 @@ int runSingle(const Invocation& run) {
         if (!makeOutDirectory(run.outDirectory)) return finishOutput(kExitRefused);
         const AtomicDirectory out(run.outDirectory);
         out.write(files, Flush::ByCaller);
-        inFinalFlush = true;
+        enterFinalFlush(
+            QStringLiteral("Abgebrochen beim letzten Schreiben auf den Datenträger: alle Dateien sind "
+                           "vollständig geschrieben, stehen aber vielleicht noch nicht auf dem Datenträger"));
         out.flush();
     } catch (const std::bad_alloc&) {
         say(QStringLiteral("Zu wenig Speicher für diese Zeichnung"));
+        return finishOutput(kExitRefused);
+    } catch (const FileSystemError& e) {
+        say(withCause(e));
         return finishOutput(kExitRefused);
     } catch (const std::runtime_error& e) {
         say(QString::fromUtf8(e.what()));
@@ -234,7 +320,9 @@ int runSingle(const Invocation& run) {
 
 namespace {
 
-enum class LineStatus : unsigned char { Pending, Written, Refused, Failed };
+// Dropped: taken, but neither drawn nor written, since the batch had ended
+// at a failure every later line would meet.
+enum class LineStatus : unsigned char { Pending, Written, Refused, Failed, Dropped };
 
 // One line on its way: read, drawn and written by a worker, printed in the
 // order of the lines.
@@ -245,53 +333,22 @@ struct Job {
     QString message;
     QStringList notes;
     std::vector<Shortfall> shortfalls;
+    bool endedTheBatch = false;  // failed for a cause every later line would meet
 };
+
+// Whether a batch writing into the directory ends at a write that failed
+// for this cause: every later write would fail the same way. "Keine
+// Berechtigung" counts where the output directory itself refuses writing;
+// a line's own folder or a file another user owns in a shared directory
+// belongs to the one line.
+bool endsTheBatch(int cause, const QString& outDirectory) {
+    if (failsEveryLaterWrite(cause)) return true;
+    if (cause != EACCES && cause != EPERM) return false;
+    const QByteArray native = QFile::encodeName(outDirectory);
+    return ::faccessat(AT_FDCWD, native.constData(), W_OK | X_OK, AT_EACCESS) != 0;
+}
 
 QString lineDirectoryName(long long number) { return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')); }
-
-// Every file name a batch writes with --name belongs to one line, compared
-// case-folded for file systems that fold case. Names are claimed in the
-// order of the lines, whatever order the workers finish in, so that the
-// first line keeps a name on every run.
-class NameClaims {
-public:
-    // One line's files, for a claim.
-    struct Claim {
-        long long lineNumber = 0;
-        const std::vector<ExportFile>* files = nullptr;
-        QString clash;  // set by claim() when a name belongs to an earlier line
-    };
-
-    // Waits for the turn of the lines from `sequence` on (counted from 0
-    // over the lines read), then claims the names of each in order, noting
-    // a clash at its line. A line without files claims nothing but passes
-    // the turn on. One turn for several lines: the workers hand the turn
-    // to each other once per run of lines, not once per line.
-    void claim(long long sequence, std::vector<Claim>& claims) {
-        std::unique_lock lock(mutex_);
-        turn_.wait(lock, [&] { return next_ == sequence; });
-        for (Claim& c : claims) {
-            for (const ExportFile& file : *c.files) {
-                const auto owner = owners_.find(file.name.toCaseFolded());
-                if (owner != owners_.end()) {
-                    c.clash = QStringLiteral("der Dateiname »%1« gehört schon zu Zeile %2").arg(file.name).arg(owner->second);
-                    break;
-                }
-            }
-            if (c.clash.isEmpty())
-                for (const ExportFile& file : *c.files) owners_.emplace(file.name.toCaseFolded(), c.lineNumber);
-        }
-        next_ += static_cast<long long>(claims.size());
-        lock.unlock();
-        turn_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable turn_;
-    long long next_ = 0;
-    std::unordered_map<QString, long long> owners_;
-};
 
 // The lines between the reader and the printer. The reader waits when
 // kWindow lines are read but not yet printed, so memory stays flat however
@@ -306,7 +363,7 @@ public:
 
     // The reader's side: the lines of one read, all at once, so that the
     // workers are woken once per read rather than once per line. False once
-    // the run stops.
+    // the run is halted.
     bool push(std::vector<BatchLine>&& lines) {
         std::unique_lock lock(mutex_);
         for (BatchLine& line : lines) {
@@ -315,16 +372,16 @@ public:
                 work_.notify_all();
                 readerWaiting_ = true;
                 printable_.notify_one();
-                room_.wait(lock, [&] { return jobs_.size() < kWindow || stopRequested(); });
+                room_.wait(lock, [&] { return jobs_.size() < kWindow || halted(); });
                 readerWaiting_ = false;
             }
-            if (stopRequested()) break;
+            if (halted()) break;
             jobs_.emplace_back().line = std::move(line);
             ++pushed_;
         }
         lock.unlock();
         work_.notify_all();
-        return !stopRequested();
+        return !halted();
     }
     void endInput() {
         {
@@ -343,8 +400,8 @@ public:
     // still goes out line by line to every worker.
     bool take(std::vector<Job*>& run, long long* first) {
         std::unique_lock lock(mutex_);
-        work_.wait(lock, [&] { return unclaimed() || inputEnded_ || stopRequested(); });
-        if (stopRequested() || !unclaimed()) return false;
+        work_.wait(lock, [&] { return unclaimed() || inputEnded_ || halted(); });
+        if (halted() || !unclaimed()) return false;
         const long long waiting = frontSequence_ + static_cast<long long>(jobs_.size()) - nextClaim_;
         const long long count = std::clamp(waiting / workers_, 1LL, kRunLength);
         *first = nextClaim_;
@@ -396,7 +453,7 @@ public:
         return more;
     }
 
-    // Wakes everyone waiting, after a stop signal.
+    // Wakes everyone waiting, once the batch is halted.
     void wakeAll() {
         { std::lock_guard lock(mutex_); }
         room_.notify_all();
@@ -415,7 +472,7 @@ private:
     // printed (the rest are dropped); otherwise once the input has ended
     // and every line is printed.
     bool finished() const {
-        if (stopRequested()) return nextClaim_ == frontSequence_;
+        if (halted()) return nextClaim_ == frontSequence_;
         return inputEnded_ && jobs_.empty();
     }
 
@@ -516,6 +573,8 @@ int runBatch(const Invocation& run) {
 
     const int threadCount = std::max(1, QThread::idealThreadCount());
     LineQueue queue(threadCount);
+    // Only names that may clash are claimed (see NameTemplate::setsLinesApart).
+    const bool claimsNames = run.name && !run.name->setsLinesApart();
     NameClaims names;
     // Each kind of shortfall is named once, at the first line that has it:
     // a batch usually shares its settings, and a warning per line would
@@ -528,7 +587,7 @@ int runBatch(const Invocation& run) {
     std::thread reader([&] {
         const ReadEnd end = readBatch(
             input.fd, wakePipe[0], {run.column, run.separator, run.header},
-            [&](std::vector<BatchLine>&& lines) { queue.push(std::move(lines)); }, stopRequested, &bytesRead);
+            [&](std::vector<BatchLine>&& lines) { queue.push(std::move(lines)); }, halted, &bytesRead);
         if (end == ReadEnd::Failed) readFailed = true;
         queue.endInput();
     });
@@ -576,8 +635,19 @@ int runBatch(const Invocation& run) {
         return made;
     };
 
+    // A failure every later line would meet ends the batch: the line
+    // says why, the lines after it are not tried.
+    const auto failedFor = [&](Job& job, const QString& message, int cause) {
+        job.message = message;
+        if (endsTheBatch(cause, run.outDirectory)) {
+            job.endedTheBatch = true;
+            endBatch(cause, job.line.number);
+        }
+        return LineStatus::Failed;
+    };
     const auto write = [&](Job& job, const Made& made) -> LineStatus {
         if (made.files.empty()) return made.status;
+        if (afterTheEnd(job.line.number)) return LineStatus::Dropped;
         try {
             if (run.name) {
                 out.write(made.files, Flush::ByCaller);
@@ -588,14 +658,17 @@ int runBatch(const Invocation& run) {
                 // Something other than a directory (a link, a file) standing
                 // at the line's name is not entered: nothing is led outside
                 // --out.
-                job.message = QStringLiteral("Verzeichnis %1 kann nicht angelegt werden (%2)")
-                                  .arg(lineDirectory.path(), errorCause(lineDirectory.openError()));
-                return LineStatus::Failed;
+                return failedFor(job,
+                                 QStringLiteral("Verzeichnis %1 kann nicht angelegt werden (%2)")
+                                     .arg(lineDirectory.path(), errorCause(lineDirectory.openError())),
+                                 lineDirectory.openError());
             }
             lineDirectory.write(made.files, Flush::ByCaller);
             return LineStatus::Written;
         } catch (const std::bad_alloc&) {
             job.message = QStringLiteral("Zu wenig Speicher für diese Zeichnung");
+        } catch (const FileSystemError& e) {
+            return failedFor(job, withCause(e), e.cause());
         } catch (const std::runtime_error& e) {
             job.message = QString::fromUtf8(e.what());
         }
@@ -617,13 +690,16 @@ int runBatch(const Invocation& run) {
                 qsizetype held = 0;
                 std::size_t end = start;
                 while (end < jobs.size() && (end == start || held < kHeldBytes)) {
-                    made.push_back(drawAndMake(*jobs[end]));
+                    // Once the batch has ended, the lines in hand after its
+                    // last line are only passed on.
+                    made.push_back(afterTheEnd(jobs[end]->line.number) ? Made{LineStatus::Dropped, {}}
+                                                                       : drawAndMake(*jobs[end]));
                     for (const ExportFile& file : made.back().files) held += file.bytes.size();
                     ++end;
                 }
                 // Every line takes its turn, drawn or not, so that the
                 // lines after it are not kept waiting.
-                if (run.name) {
+                if (claimsNames) {
                     claims.clear();
                     for (std::size_t i = start; i < end; ++i)
                         claims.push_back({jobs[i]->line.number, &made[i - start].files, {}});
@@ -632,7 +708,7 @@ int runBatch(const Invocation& run) {
                 for (std::size_t i = start; i < end; ++i) {
                     Job& job = *jobs[i];
                     const Made& m = made[i - start];
-                    if (run.name && !claims[i - start].clash.isEmpty()) {
+                    if (claimsNames && !claims[i - start].clash.isEmpty()) {
                         job.message = claims[i - start].clash;
                         queue.done(job, LineStatus::Refused);
                     } else {
@@ -652,10 +728,13 @@ int runBatch(const Invocation& run) {
     // workers finish them in.
     Progress progress(input.size);
     long long written = 0, refused = 0, failed = 0, lastLine = 0;
+    // The line that ended the batch, said once; 0 while none did.
+    long long endingLine = 0;
     bool flushFailed = false;
     const auto print = [&](Job& job) {
-        lastLine = job.line.number;
         const LineStatus status = job.status.load(std::memory_order_acquire);
+        if (status == LineStatus::Dropped) return;
+        lastLine = job.line.number;
         std::vector<const Shortfall*> newWarnings;
         for (const Shortfall& s : job.shortfalls) {
             if (warnedKinds.load(std::memory_order_relaxed) & shortfallBit(s.kind)) continue;
@@ -669,8 +748,12 @@ int runBatch(const Invocation& run) {
         if (status == LineStatus::Written) {
             ++written;
             writeOut(stdout, QByteArray::number(job.line.number) + '\t' + job.completed + '\n');
+        } else if (job.endedTheBatch && endingLine != 0) {
+            // Met the same end as the line already named, at the same time.
+            ++failed;
         } else {
             ++(status == LineStatus::Refused ? refused : failed);
+            if (job.endedTheBatch) endingLine = job.line.number;
             say(QStringLiteral("Zeile %1: %2").arg(job.line.number).arg(job.message));
         }
     };
@@ -682,9 +765,14 @@ int runBatch(const Invocation& run) {
         // files stand, not when a buffer happens to fill.
         if (queue.printed() != flushedUpTo) {
             flushedUpTo = queue.printed();
-            if (std::fflush(stdout) != 0) outputFailed = true;
+            // Results that cannot be handed on end the batch at once.
+            if (!flushStandardOutput() && endBatch(standardOutputError.load(), 0)) {
+                progress.clear();
+                standardOutputFailureSaid = true;
+                say(standardOutputFailure());
+            }
         }
-        if (stopRequested() && !wokenForStop) {
+        if (halted() && !wokenForStop) {
             wokenForStop = true;
             queue.wakeAll();
         }
@@ -700,26 +788,43 @@ int runBatch(const Invocation& run) {
     reader.join();
     for (std::thread& w : workers) w.join();
     if (input.owned) ::close(input.fd);
-    if (std::fflush(stdout) != 0) outputFailed = true;
+    flushStandardOutput();
     progress.clear();
 
-    inFinalFlush = true;
+    enterFinalFlush(
+        QStringLiteral("Abgebrochen beim letzten Schreiben auf den Datenträger: %1 Zeilen geschrieben; alle "
+                       "geschriebenen Dateien sind vollständig, stehen aber vielleicht noch nicht auf dem "
+                       "Datenträger")
+            .arg(written));
     try {
         out.flush();
-    } catch (const std::runtime_error& e) {
-        say(QString::fromUtf8(e.what()));
+    } catch (const FileSystemError& e) {
+        say(withCause(e));
         flushFailed = true;
     }
+    // Only what the disk took is sure to stay.
+    const QString filesAre = flushFailed ? QStringLiteral(
+                                               "die geschriebenen Dateien stehen vielleicht nicht "
+                                               "vollständig auf dem Datenträger")
+                                         : QStringLiteral("alle geschriebenen Dateien sind vollständig");
     const double seconds = progress.seconds();
     if (readFailed) say(QStringLiteral("Datei %1 kann nicht gelesen werden").arg(input.name));
     const bool stopped = stopRequested();
-    if (stopped) {
+    if (const int cause = endingCause.load(); cause != 0) {
+        const QString where = endingLine != 0 ? QStringLiteral("Zeile %1").arg(endingLine)
+                                              : QStringLiteral("Standardausgabe");
+        say(QStringLiteral("Abgebrochen: %1 (%2); %3 Zeilen geschrieben, %4")
+                .arg(errorCause(cause), where)
+                .arg(written)
+                .arg(filesAre));
+    } else if (stopped) {
         const long long handled = queue.printed();
         if (handled == 0) say(QStringLiteral("Abgebrochen, bevor eine Zeile gezeichnet wurde"));
         else
-            say(QStringLiteral("Abgebrochen nach Zeile %1: %2 Zeilen bearbeitet; alle geschriebenen Dateien sind vollständig")
+            say(QStringLiteral("Abgebrochen nach Zeile %1: %2 Zeilen bearbeitet; %3")
                     .arg(lastLine)
-                    .arg(handled));
+                    .arg(handled)
+                    .arg(filesAre));
     }
     QString summary = QStringLiteral("%1 geschrieben, %2 abgelehnt").arg(written).arg(refused);
     if (failed) summary += QStringLiteral(", %1 nicht geschrieben").arg(failed);
@@ -728,7 +833,7 @@ int runBatch(const Invocation& run) {
                    .arg(seconds > 0 ? static_cast<long long>(written / seconds) : written);
     say(summary);
     if (stopped) return finishOutput(stoppedExitCode());
-    return finishOutput(refused || failed || flushFailed || readFailed ? kExitRefused : kExitOk);
+    return finishOutput(refused || failed || flushFailed || readFailed || batchEnded() ? kExitRefused : kExitOk);
 }
 
 }  // namespace tarvel::cli

@@ -30,12 +30,16 @@ int diskFlush(DiskFlush what, int fd) {
     return -1;
 }
 
-[[noreturn]] void cannotCreate(const QString& name) {
-    throw ConvertError("Datei " + name.toStdString() + " kann nicht erstellt werden");
+// `cause` is the errno value of the step that failed; by default the one
+// just set, taken before anything else can change it.
+[[noreturn]] void cannotCreate(const QString& name, int cause = errno) {
+    throw FileSystemError("Datei " + name.toStdString() + " kann nicht erstellt werden", cause);
 }
 
-[[noreturn]] void cannotFlush(const QString& directory) {
-    throw ConvertError("Verzeichnis " + directory.toStdString() + " kann nicht auf den Datenträger geschrieben werden");
+[[noreturn]] void cannotFlush(const QString& directory, int cause = errno) {
+    throw FileSystemError("Verzeichnis " + directory.toStdString() +
+                              " kann nicht auf den Datenträger geschrieben werden",
+                          cause);
 }
 
 // A name that stays inside the directory: no separator, not "." or "..".
@@ -81,7 +85,11 @@ bool writeAll(int fd, const QByteArray& bytes) {
             if (errno == EINTR) continue;
             return false;
         }
-        if (n == 0) return false;  // no progress and no error: give up rather than spin
+        if (n == 0) {
+            // No progress and no error: give up rather than spin.
+            errno = EIO;
+            return false;
+        }
         next += n;
         left -= n;
     }
@@ -167,7 +175,9 @@ public:
             // name and a rename, like a named file.
             if (linkUnnamed(file, name.constData())) {
                 if (file.unnamed.close()) return true;
+                const int cause = errno;
                 ::unlinkat(directory_, name.constData(), 0);
+                errno = cause;
                 return false;
             }
             const bool taken = errno == EEXIST;
@@ -271,7 +281,7 @@ AtomicDirectory::AtomicDirectory(AtomicDirectory&& other) noexcept
     : path_(std::move(other.path_)),
       fd_(std::exchange(other.fd_, -1)),
       openError_(other.openError_),
-      flushFailed_(other.flushFailed_.load()) {}
+      flushError_(other.flushError_.load()) {}
 
 AtomicDirectory& AtomicDirectory::operator=(AtomicDirectory&& other) noexcept {
     if (this != &other) {
@@ -279,7 +289,7 @@ AtomicDirectory& AtomicDirectory::operator=(AtomicDirectory&& other) noexcept {
         path_ = std::move(other.path_);
         fd_ = std::exchange(other.fd_, -1);
         openError_ = other.openError_;
-        flushFailed_ = other.flushFailed_.load();
+        flushError_ = other.flushError_.load();
     }
     return *this;
 }
@@ -299,8 +309,8 @@ AtomicDirectory AtomicDirectory::subdirectory(const QString& name) const {
 void AtomicDirectory::write(const std::vector<ExportFile>& files, Flush flush) const {
     if (files.empty()) return;
     for (const ExportFile& file : files)
-        if (!isPlainName(file.name)) cannotCreate(file.name);
-    if (fd_ < 0) cannotCreate(files.front().name);
+        if (!isPlainName(file.name)) cannotCreate(file.name, EINVAL);
+    if (fd_ < 0) cannotCreate(files.front().name, openError_);
 
     StagedFiles staged(fd_, files.size());
     for (const ExportFile& file : files) {
@@ -333,19 +343,25 @@ void AtomicDirectory::write(const std::vector<ExportFile>& files, Flush flush) c
 // that claims files it may have lost.
 void AtomicDirectory::flush() const {
     const bool flushed = fd_ >= 0 && diskFlush(DiskFlush::FileSystem, fd_) == 0 && flushDirectory(fd_);
-    if (!flushed) flushFailed_.store(true);
-    if (flushFailed_.load()) cannotFlush(path_);
+    if (!flushed) keepFlushError(fd_ >= 0 ? errno : openError_);
+    if (const int cause = flushError_.load(); cause != 0) cannotFlush(path_, cause);
 }
 
 void AtomicDirectory::flushAhead() const {
-    if (fd_ >= 0 && diskFlush(DiskFlush::FileSystem, fd_) != 0) flushFailed_.store(true);
+    if (fd_ >= 0 && diskFlush(DiskFlush::FileSystem, fd_) != 0) keepFlushError(errno);
+}
+
+void AtomicDirectory::keepFlushError(int cause) const {
+    int none = 0;
+    // Whatever the cause, a failure must be kept: 0 would read as none.
+    flushError_.compare_exchange_strong(none, cause != 0 ? cause : EIO);
 }
 
 void writeFilesAtomically(const QString& directory, const std::vector<ExportFile>& files, Flush flush) {
     // Names are checked before the directory is opened, so that a bad name
     // is reported as such even where the directory is missing.
     for (const ExportFile& file : files)
-        if (!isPlainName(file.name)) cannotCreate(file.name);
+        if (!isPlainName(file.name)) cannotCreate(file.name, EINVAL);
     AtomicDirectory(directory).write(files, flush);
 }
 

@@ -19,7 +19,21 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/errors.h"
+
 namespace tarvel {
+
+// A file that cannot be created or a directory that cannot be flushed: the
+// message as the window shows it, and the system's cause (an errno value)
+// for those who word it themselves, as tarvel-cli does.
+class FileSystemError : public ConvertError {
+public:
+    FileSystemError(const std::string& message, int cause) : ConvertError(message), cause_(cause) {}
+    int cause() const { return cause_; }
+
+private:
+    int cause_;
+};
 
 struct ExportFile {
     QString name;  // a plain file name inside the directory, no path
@@ -56,7 +70,7 @@ public:
     // open.
     AtomicDirectory subdirectory(const QString& name) const;
 
-    // Writes the files in their order. Throws ConvertError
+    // Writes the files in their order. Throws FileSystemError
     // "Datei <name> kann nicht erstellt werden" naming the file that failed,
     // or, when the flush of Flush::PerCall fails, "Verzeichnis <path> kann
     // nicht auf den Datenträger geschrieben werden". Safe to call from
@@ -64,7 +78,7 @@ public:
     void write(const std::vector<ExportFile>& files, Flush flush = Flush::PerCall) const;
 
     // Brings everything written on the directory's file system, and the
-    // directory's own entries, to the disk. Throws ConvertError
+    // directory's own entries, to the disk. Throws FileSystemError
     // "Verzeichnis <path> kann nicht auf den Datenträger geschrieben werden"
     // when this or any earlier flush or flushAhead failed.
     void flush() const;
@@ -77,19 +91,22 @@ public:
 private:
     // fd < 0 takes its cause from errno.
     AtomicDirectory(QString path, int fd);
+    // Keeps the first failure for flush() to report.
+    void keepFlushError(int cause) const;
     QString path_;
     int fd_ = -1;
     int openError_ = 0;
-    mutable std::atomic<bool> flushFailed_{false};
+    // The cause of the first failed flush, 0 while none failed.
+    mutable std::atomic<int> flushError_{0};
 };
 
 // Writes the files into the directory ("." is the current directory), in
-// their order. Throws ConvertError as AtomicDirectory::write.
+// their order. Throws FileSystemError as AtomicDirectory::write.
 void writeFilesAtomically(const QString& directory, const std::vector<ExportFile>& files,
                           Flush flush = Flush::PerCall);
 
 // Brings everything written on the directory's file system, and the
-// directory's own entries, to the disk. Throws ConvertError
+// directory's own entries, to the disk. Throws FileSystemError
 // "Verzeichnis <directory> kann nicht auf den Datenträger geschrieben werden".
 void flushFileSystem(const QString& directory);
 
