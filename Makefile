@@ -95,7 +95,7 @@ bench-dm-sizes: deps $(BENCH_DIR)/build.ninja
 # built from what running needs alone.
 install: deps-run
 	@[ -f $(INSTALL_DIR)/build.ninja ] || cmake -S . -B $(INSTALL_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVEL_TESTS=OFF
-	cmake --build $(INSTALL_DIR) --target tarvel tarvel-cli
+	cmake --build $(INSTALL_DIR) --target tarvel tarvel-cli tarvel_library
 	cmake --install $(INSTALL_DIR) --prefix $(PREFIX) --strip
 
 uninstall:

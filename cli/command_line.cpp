@@ -2,10 +2,10 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QRegularExpression>
 
 #include <algorithm>
 
+#include "core/drawing_options.h"
 #include "core/symbologies.h"
 
 namespace tarvel::cli {
@@ -35,74 +35,25 @@ struct UsageError {
     QString message;
 };
 
+// The drawing options as given, for the reader they share with the
+// library (core/drawing_options.h); a flag given has the value "".
+OptionValues drawingOptionValues(const QCommandLineParser& parser) {
+    OptionValues values;
+    for (std::string_view name : drawingOptionNames()) {
+        const QString option = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        if (!parser.isSet(option)) continue;
+        const bool flag = name == "dl-uppercase" || name == "complete";
+        values.emplace(name, flag ? std::string() : parser.value(option).toStdString());
+    }
+    return values;
+}
+
 int integerOption(const QCommandLineParser& parser, const QString& name, int min, int max) {
-    const QString text = parser.value(name);
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    if (!ok)
-        throw UsageError{QStringLiteral("--%1: »%2« ist keine ganze Zahl (erlaubt: %3 bis %4)")
-                             .arg(name, shownSafely(text)).arg(min).arg(max)};
-    if (value < min || value > max)
-        throw UsageError{QStringLiteral("--%1: %2 liegt nicht im erlaubten Bereich %3 bis %4")
-                             .arg(name).arg(value).arg(min).arg(max)};
-    return value;
-}
-
-// The resolutions tarvel-cli draws files at: from a screen's to well
-// beyond a label printer's.
-constexpr int kMinFileDpi = 72, kMaxFileDpi = 2400;
-
-// A module width as typed, with a decimal point or comma and up to a
-// micrometre: "0.33", "0,33", "1".
-int micrometresOption(const QCommandLineParser& parser) {
-    const QString text = parser.value(QStringLiteral("module-width"));
-    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{0,6})(?:[.,](\\d{1,3}))?\\s*$"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch() || (match.captured(1).isEmpty() && match.captured(2).isEmpty()))
-        throw UsageError{QStringLiteral("--module-width: »%1« ist keine Breite in Millimetern "
-                                        "(erlaubt: %2 bis %3, z. B. 0.33 oder 0,33)")
-                             .arg(shownSafely(text), millimetresText(kMinModuleMicrometres),
-                                  millimetresText(kMaxModuleMicrometres))};
-    const long long micrometres =
-        match.captured(1).toLongLong() * 1000 + match.captured(2).leftJustified(3, u'0').toLongLong();
-    if (micrometres < kMinModuleMicrometres || micrometres > kMaxModuleMicrometres)
-        throw UsageError{QStringLiteral("--module-width: %1 liegt nicht im erlaubten Bereich %2 bis %3")
-                             .arg(millimetresText(static_cast<int>(std::min<long long>(micrometres, 1000000000))),
-                                  millimetresText(kMinModuleMicrometres), millimetresText(kMaxModuleMicrometres))};
-    return static_cast<int>(micrometres);
-}
-
-// --module-width and --dpi, which only make sense together; the module
-// width rounded to whole pixels the way printing rounds it to dots.
-std::optional<PrintModule> moduleOptions(const QCommandLineParser& parser) {
-    const bool hasWidth = parser.isSet(QStringLiteral("module-width"));
-    const bool hasDpi = parser.isSet(QStringLiteral("dpi"));
-    if (!hasWidth && !hasDpi) return std::nullopt;
-    if (hasWidth != hasDpi)
-        throw UsageError{QStringLiteral("--module-width und --dpi gehören zusammen: die Modulbreite in Millimetern "
-                                        "und die Auflösung der Dateien, z. B. --module-width 0.33 --dpi 300")};
-    if (parser.isSet(QStringLiteral("factor")))
-        throw UsageError{QStringLiteral("--factor gilt nicht mit --module-width: die Modulbreite bestimmt, "
-                                        "wie viele Pixel ein Modul bei --dpi breit ist")};
-    const int micrometres = micrometresOption(parser);
-    const int dpi = integerOption(parser, QStringLiteral("dpi"), kMinFileDpi, kMaxFileDpi);
-    const PrintModule module = printModule(micrometres, dpi);
-    // printModule keeps at least one and at most kMaxDotsPerModule pixels;
-    // here a width that needs either is refused, not silently changed.
-    const long long exact = (2LL * micrometres * dpi + 25400) / 50800;
-    if (exact < 1)
-        throw UsageError{QStringLiteral("--module-width: %1 ist bei %2 dpi schmaler als ein halbes Pixel; "
-                                        "bitte eine größere Modulbreite oder Auflösung wählen")
-                             .arg(millimetresText(micrometres))
-                             .arg(dpi)};
-    if (exact > kMaxDotsPerModule)
-        throw UsageError{QStringLiteral("--module-width: %1 ergäbe bei %2 dpi %3 Pixel je Modul, höchstens %4 "
-                                        "sind möglich; bitte eine kleinere Modulbreite oder Auflösung wählen")
-                             .arg(millimetresText(micrometres))
-                             .arg(dpi)
-                             .arg(exact)
-                             .arg(kMaxDotsPerModule)};
-    return module;
+    try {
+        return integerOptionValue(name.toStdString(), parser.value(name).toStdString(), min, max);
+    } catch (const OptionError& e) {
+        throw UsageError{QString::fromStdString(e.what())};
+    }
 }
 
 std::vector<FileFormat> formatList(const QString& text) {
@@ -129,144 +80,6 @@ QString helpText(const QCommandLineParser& parser) {
     return text;
 }
 
-// --size standard: the nominal size of EAN and UPC, not a Data Matrix's.
-bool asksNominalSize(const QCommandLineParser& parser) {
-    return parser.isSet(QStringLiteral("size")) &&
-           parser.value(QStringLiteral("size")).trimmed().compare(QLatin1String("standard"), Qt::CaseInsensitive) == 0;
-}
-
-// --size standard sets what the standard calls nominal: the module nearest
-// 0.33 mm in whole pixels at --dpi, the bar height and the quiet zones; so
-// it takes no option that sets one of them.
-void readNominalSize(const QCommandLineParser& parser, const SymbologyInfo& info, Invocation& run) {
-    const std::optional<NominalSize> nominal = nominalSize(info.symbology);
-    if (!nominal)
-        throw UsageError{QStringLiteral("--size standard gilt nur für %1: nur ihre Norm nennt ein Nennmaß")
-                             .arg(QString::fromStdString(namesWithNominalSize()))};
-    for (const char* option : {"module-width", "factor", "bar-height"})
-        if (parser.isSet(QString::fromLatin1(option)))
-            throw UsageError{QStringLiteral("--%1 gilt nicht mit --size standard: das Nennmaß legt Modulbreite "
-                                            "und Balkenhöhe fest")
-                                 .arg(QLatin1String(option))};
-    if (parser.isSet(QStringLiteral("quiet-zone")) &&
-        parser.value(QStringLiteral("quiet-zone")).trimmed().compare(QLatin1String("standard"), Qt::CaseInsensitive) !=
-            0)
-        throw UsageError{
-            QStringLiteral("--quiet-zone gilt nicht mit --size standard: das Nennmaß hat die Ruhezonen "
-                           "der Norm")};
-    if (!parser.isSet(QStringLiteral("dpi")))
-        throw UsageError{
-            QStringLiteral("--size standard braucht --dpi: das Modul von 0,33 mm wird auf ganze Pixel "
-                           "bei dieser Auflösung gerundet, z. B. --size standard --dpi 300")};
-    const int dpi = integerOption(parser, QStringLiteral("dpi"), kMinFileDpi, kMaxFileDpi);
-    run.module = printModule(nominal->moduleMicrometres, dpi);
-    run.standardQuietZone = true;
-    DrawRequest& r = run.request;
-    r.factor = 1;
-    r.barHeight = QString::number(nominal->barHeightModules).toStdU32String();
-}
-
-// --shape square|rect|dmre and --size ROWSxCOLUMNS of a Data Matrix; the
-// core refuses a size that does not exist, naming the sizes.
-void readDataMatrixOptions(const QCommandLineParser& parser, DrawRequest& r) {
-    const QString shape = parser.value(QStringLiteral("shape")).trimmed().toLower();
-    if (shape == QLatin1String("square")) r.shape = MatrixShape::Square;
-    else if (shape == QLatin1String("rect")) r.shape = MatrixShape::Rectangle;
-    else if (shape == QLatin1String("dmre")) r.shape = MatrixShape::Dmre;
-    else
-        throw UsageError{QStringLiteral("--shape: »%1« ist keine Form (erlaubt: square, rect oder dmre)")
-                             .arg(shownSafely(parser.value(QStringLiteral("shape"))))};
-    if (!parser.isSet(QStringLiteral("size")) || asksNominalSize(parser)) return;
-    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,3})\\s*[xX\u00D7]\\s*(\\d{1,3})\\s*$"));
-    const QRegularExpressionMatch match = form.match(parser.value(QStringLiteral("size")));
-    if (!match.hasMatch())
-        throw UsageError{QStringLiteral("--size: »%1« ist keine Größe der Form ZEILENxSPALTEN (z. B. 16x48)")
-                             .arg(shownSafely(parser.value(QStringLiteral("size"))))};
-    r.symbolRows = match.captured(1).toInt();
-    r.symbolColumns = match.captured(2).toInt();
-}
-
-// --ec, --qr-version, the Data Matrix's shape and size and the GS1 Digital
-// Link's domain, for the symbologies that read them.
-void readMatrixOptions(const QCommandLineParser& parser, const SymbologyInfo& info, DrawRequest& r) {
-    const auto onlyFor = [&](const char* option, Reads setting) {
-        if (parser.isSet(QString::fromLatin1(option + 2)) && !info.readsSetting(setting))
-            throw UsageError{QStringLiteral("%1 gilt nur für %2")
-                                 .arg(QLatin1String(option), QString::fromStdString(namesReading(setting)))};
-    };
-    onlyFor("--ec", Reads::ErrorCorrection);
-    onlyFor("--qr-version", Reads::QrVersion);
-    onlyFor("--shape", Reads::Shape);
-    if (!asksNominalSize(parser)) onlyFor("--size", Reads::MatrixSize);
-    onlyFor("--dl-base", Reads::DigitalLink);
-    onlyFor("--dl-uppercase", Reads::DigitalLink);
-    const QString level = parser.value(QStringLiteral("ec")).trimmed().toUpper();
-    if (level.size() != 1 || !QStringLiteral("LMQH").contains(level))
-        throw UsageError{QStringLiteral("--ec: »%1« ist keine Stufe der Fehlerkorrektur (erlaubt: L, M, Q oder H)")
-                             .arg(shownSafely(parser.value(QStringLiteral("ec"))))};
-    r.errorCorrection = static_cast<char>(level.at(0).unicode());
-    if (parser.isSet(QStringLiteral("qr-version")))
-        r.symbolVersion = integerOption(parser, QStringLiteral("qr-version"), 1, 40);
-    readDataMatrixOptions(parser, r);
-    if (parser.isSet(QStringLiteral("dl-base"))) {
-        const QString base = parser.value(QStringLiteral("dl-base")).trimmed();
-        static const QRegularExpression form(QStringLiteral("^https?://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~/-]*)?$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-        if (!form.match(base).hasMatch())
-            throw UsageError{QStringLiteral("--dl-base: »%1« ist keine Adresse der Form https://example.com "
-                                            "(oder mit einem Pfad)")
-                                 .arg(shownSafely(base))};
-        r.digitalLinkBase = base.endsWith(u'/') ? base.chopped(1).toStdString() : base.toStdString();
-    }
-    r.digitalLinkUppercase = parser.isSet(QStringLiteral("dl-uppercase"));
-}
-
-Symbology symbologyOption(const QCommandLineParser& parser) {
-    const QString symbology = parser.value(QStringLiteral("symbology"));
-    const std::optional<Symbology> known = symbologyByCommandLineName(symbology.toStdString());
-    if (!known)
-        throw UsageError{QStringLiteral("--symbology: unbekannte Symbologie »%1« (erlaubt: %2)")
-                             .arg(shownSafely(symbology), symbologyNames())};
-    return *known;
-}
-
-// The settings of the drawing: sizes, quiet zone, text, add-on, ratio and
-// the matrix symbols' own.
-void readDrawingOptions(const QCommandLineParser& parser, const SymbologyInfo& info, Invocation& run) {
-    DrawRequest& r = run.request;
-    const int barHeight = integerOption(parser, QStringLiteral("bar-height"), kMinBarHeight, kMaxBarHeight);
-    r.barHeight = QString::number(barHeight).toStdU32String();
-    r.factor =
-        integerOption(parser, QStringLiteral("factor"), kMinFactor, info.isMatrix() ? kMaxMatrixFactor : kMaxFactor);
-    if (asksNominalSize(parser)) {
-        readNominalSize(parser, info, run);
-    } else {
-        run.module = moduleOptions(parser);
-        // A drawing at a module width on paper starts from one pixel per module.
-        if (run.module) r.factor = 1;
-        // "standard": each symbol gets the quiet zone its standard asks for; a
-        // matrix symbol gets it unless another is given.
-        const QString quietZone = parser.value(QStringLiteral("quiet-zone")).trimmed();
-        run.standardQuietZone = quietZone.compare(QLatin1String("standard"), Qt::CaseInsensitive) == 0 ||
-                                (info.isMatrix() && !parser.isSet(QStringLiteral("quiet-zone")));
-        if (!run.standardQuietZone)
-            r.quietZone = integerOption(parser, QStringLiteral("quiet-zone"), kMinQuietZone, kMaxQuietZone);
-    }
-    r.textSize = integerOption(parser, QStringLiteral("text-size"), kMinTextSize, kMaxTextSize);
-    // As the window's "ja" and "nein": EAN digits are on exactly when there
-    // is a text size.
-    r.eanDigits = r.textSize > 0;
-    // Checked by the drawing, which names what is wrong with it.
-    r.addOn = parser.value(QStringLiteral("addon")).toStdU32String();
-
-    readMatrixOptions(parser, info, r);
-
-    const QString ratio = parser.value(QStringLiteral("ratio"));
-    if (ratio == QLatin1String("1:2")) r.ratio12 = true;
-    else if (ratio != QLatin1String("1:3"))
-        throw UsageError{QStringLiteral("--ratio: »%1« ist kein Verhältnis (erlaubt: 1:3 oder 1:2)").arg(shownSafely(ratio))};
-}
-
 // Whether an option's value was decoded from bytes that are no UTF-8:
 // they became replacement characters, and the argument ends with it.
 void refuseIfNotUtf8(const QCommandLineParser& parser, const char* option, const QStringList& notUtf8) {
@@ -280,8 +93,7 @@ void refuseIfNotUtf8(const QCommandLineParser& parser, const char* option, const
 
 // One data text (--data or --data-hex) or a batch file, and how the
 // batch's lines are read.
-void readDataSource(const QCommandLineParser& parser, const SymbologyInfo& info, Invocation& run) {
-    DrawRequest& r = run.request;
+void readDataSource(const QCommandLineParser& parser, Invocation& run) {
     const bool hasHex = parser.isSet(QStringLiteral("data-hex"));
     const bool hasData = parser.isSet(QStringLiteral("data")) || hasHex;
     const bool hasBatch = parser.isSet(QStringLiteral("batch"));
@@ -290,11 +102,13 @@ void readDataSource(const QCommandLineParser& parser, const SymbologyInfo& info,
     if (hasData && hasBatch)
         throw UsageError{QStringLiteral("%1 und --batch schließen einander aus").arg(hasHex ? "--data-hex" : "--data")};
     if (!hasData && !hasBatch) throw UsageError{QStringLiteral("Es fehlt --data TEXT oder --batch DATEI")};
-    if (hasHex && !info.readsSetting(Reads::Bytes))
-        throw UsageError{
-            QStringLiteral("--data-hex gilt nur für %1").arg(QString::fromStdString(namesReading(Reads::Bytes)))};
-    if (hasData) r.data = parser.value(QString::fromLatin1(hasHex ? "data-hex" : "data")).toStdU32String();
-    r.dataIsHex = hasHex;
+    DrawingOptions options{run.request, run.standardQuietZone, run.module, run.complete};
+    try {
+        readDataOption(drawingOptionValues(parser), options);
+    } catch (const OptionError& e) {
+        throw UsageError{QString::fromStdString(e.what())};
+    }
+    run.request = options.request;
     if (hasBatch) {
         run.batchFile = parser.value(QStringLiteral("batch"));
         if (run.batchFile->isEmpty()) throw UsageError{QStringLiteral("--batch: die Datei fehlt (oder - für die Standardeingabe)")};
@@ -318,16 +132,22 @@ Invocation invocationFrom(const QCommandLineParser& parser, const QStringList& n
         throw UsageError{QStringLiteral("Unerwartetes Argument »%1«; die Daten gehören hinter --data")
                              .arg(shownSafely(parser.positionalArguments().first()))};
     Invocation run;
-    run.request.symbology = symbologyOption(parser);
-    const SymbologyInfo& info = symbologyInfo(run.request.symbology);
-    readDrawingOptions(parser, info, run);
+    try {
+        const DrawingOptions drawing = readDrawingOptions(drawingOptionValues(parser));
+        run.request = drawing.request;
+        run.standardQuietZone = drawing.standardQuietZone;
+        run.module = drawing.module;
+        run.complete = drawing.complete;
+    } catch (const OptionError& e) {
+        throw UsageError{QString::fromStdString(e.what())};
+    }
 
     run.outDirectory = parser.value(QStringLiteral("out"));
     if (run.outDirectory.isEmpty()) throw UsageError{QStringLiteral("--out: das Verzeichnis fehlt")};
     run.formats = formatList(parser.value(QStringLiteral("formats")));
     run.toStdout = parser.isSet(QStringLiteral("stdout"));
 
-    readDataSource(parser, info, run);
+    readDataSource(parser, run);
     const bool hasBatch = run.batchFile.has_value();
     if (run.toStdout) {
         if (hasBatch) throw UsageError{QStringLiteral("--stdout gilt nur ohne --batch")};
@@ -336,7 +156,6 @@ Invocation invocationFrom(const QCommandLineParser& parser, const QStringList& n
     }
     run.header = parser.isSet(QStringLiteral("header"));
     if (run.header && !hasBatch) throw UsageError{QStringLiteral("--header gilt nur mit --batch")};
-    run.complete = parser.isSet(QStringLiteral("complete"));
     run.verify = parser.isSet(QStringLiteral("verify"));
     if (parser.isSet(QStringLiteral("name"))) {
         QString error;
@@ -359,14 +178,17 @@ Parsed parseCommandLine(const QStringList& arguments, const QStringList& notUtf8
     const auto withValue =
         [](const char* name, const QString& description, const char* valueName, const QString& defaultValue = {}) {
         QCommandLineOption o(QString::fromLatin1(name), description, QString::fromUtf8(valueName));
+        // The drawing options' defaults are the reader's.
+        const std::string_view drawingDefault = drawingOptionDefault(name);
         if (!defaultValue.isEmpty()) o.setDefaultValue(defaultValue);
+        else if (!drawingDefault.empty())
+            o.setDefaultValue(QString::fromUtf8(drawingDefault.data(), static_cast<qsizetype>(drawingDefault.size())));
         return o;
     };
     parser.addOptions({
         help,
         version,
-        withValue("symbology", QStringLiteral("Symbologie: %1 (Vorgabe: code39).").arg(symbologyNames()), "NAME",
-                  QStringLiteral("code39")),
+        withValue("symbology", QStringLiteral("Symbologie: %1 (Vorgabe: code39).").arg(symbologyNames()), "NAME"),
         withValue("data", QStringLiteral("Die Daten eines Strichcodes (ohne Vorgabe; oder --batch)."), "TEXT"),
         withValue("addon",
                   QStringLiteral("Zusatzzahl mit 2 oder 5 Ziffern rechts neben EAN-13, UPC-A oder ISBN "
@@ -379,7 +201,7 @@ Parsed parseCommandLine(const QStringList& arguments, const QStringList& notUtf8
                                  "Pixel (Module) darüber.")
                       .arg(kMinBarHeight)
                       .arg(kMaxBarHeight),
-                  "N", QStringLiteral("50")),
+                  "N"),
         withValue("data-hex",
                   QStringLiteral("Binäre Daten eines Strichcodes als Hexadezimalziffern, zwei je Byte, "
                                  "Leerzeichen zwischen Bytes erlaubt; nur für %1 (ohne Vorgabe).")
@@ -391,11 +213,11 @@ Parsed parseCommandLine(const QStringList& arguments, const QStringList& notUtf8
                       .arg(kMaxFactor)
                       .arg(QString::fromStdString(namesReading(Reads::ErrorCorrection)))
                       .arg(kMaxMatrixFactor),
-                  "N", QStringLiteral("1")),
+                  "N"),
         withValue("ec",
                   QStringLiteral("Stufe der Fehlerkorrektur für %1: L, M, Q oder H (Vorgabe: M).")
                       .arg(QString::fromStdString(namesReading(Reads::ErrorCorrection))),
-                  "STUFE", QStringLiteral("M")),
+                  "STUFE"),
         withValue("qr-version",
                   QStringLiteral("Feste Version des QR-Codes, 1 bis 40 (Vorgabe: die kleinste, "
                                  "die die Daten fasst)."),
@@ -403,7 +225,7 @@ Parsed parseCommandLine(const QStringList& arguments, const QStringList& notUtf8
         withValue("shape",
                   QStringLiteral("Form des Data Matrix: square (quadratisch), rect (rechteckig) oder dmre "
                                  "(rechteckig, mit den Größen nach ISO/IEC 21471) (Vorgabe: square)."),
-                  "FORM", QStringLiteral("square")),
+                  "FORM"),
         withValue("size",
                   QStringLiteral("Feste Größe des Data Matrix in Modulen, ZEILENxSPALTEN, z. B. 16x48 "
                                  "(Vorgabe: die kleinste der Form, die die Daten fasst); oder »standard« für das "
@@ -433,20 +255,20 @@ Parsed parseCommandLine(const QStringList& arguments, const QStringList& notUtf8
         withValue("ratio",
                   QStringLiteral("Verhältnis schmal zu breit, 1:3 oder 1:2 (Vorgabe: 1:3); "
                                  "nur für Code 39 und 2/5 Interleaved."),
-                  "V", QStringLiteral("1:3")),
+                  "V"),
         withValue("quiet-zone",
                   QStringLiteral("Ruhezone links und rechts (bei 2D-Codes auf allen Seiten) in Pixeln, %1 bis %2, "
                                  "oder »standard« für die Ruhezone, die die Norm der Symbologie verlangt "
                                  "(Vorgabe: 1, bei 2D-Codes standard).")
                       .arg(kMinQuietZone)
                       .arg(kMaxQuietZone),
-                  "N", QStringLiteral("1")),
+                  "N"),
         withValue("text-size",
                   QStringLiteral("Textgröße in Punkt, %1 bis %2, 0 ohne Textzeile (Vorgabe: 8); "
                                  "bei EAN schaltet sie die Ziffern ein oder aus wie »ja«/»nein«.")
                       .arg(kMinTextSize)
                       .arg(kMaxTextSize),
-                  "N", QStringLiteral("8")),
+                  "N"),
         withValue("out",
                   QStringLiteral("Zielverzeichnis, wird bei Bedarf angelegt (Vorgabe: das aktuelle Verzeichnis)."),
                   "DIR", QStringLiteral(".")),

@@ -21,23 +21,7 @@ long long roundedQuotient(long long numerator, long long denominator) {
 
 }  // namespace
 
-PrintModule printModule(int micrometres, int dpi) {
-    PrintModule m;
-    m.requestedMicrometres = std::clamp(micrometres, kMinModuleMicrometres, kMaxModuleMicrometres);
-    m.dpi = std::max(dpi, 1);
-    const long long dots = roundedQuotient(static_cast<long long>(m.requestedMicrometres) * m.dpi, kMicrometresPerInch);
-    m.dots = static_cast<int>(std::clamp<long long>(dots, 1, kMaxDotsPerModule));
-    m.printedMicrometres = static_cast<int>(roundedQuotient(m.dots * kMicrometresPerInch, m.dpi));
-    return m;
-}
-
-QString millimetresText(int micrometres) {
-    QString fraction = QStringLiteral("%1").arg(micrometres % 1000, 3, 10, QLatin1Char('0'));
-    // Keep the hundredths, as the field shows them; drop a third zero.
-    if (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
-    if (fraction == QStringLiteral("00")) return QStringLiteral("%1 mm").arg(micrometres / 1000);
-    return QStringLiteral("%1,%2 mm").arg(micrometres / 1000).arg(fraction);
-}
+QString millimetresText(int micrometres) { return QString::fromStdString(millimetresUtf8(micrometres)); }
 
 QString physicalSizeText(const Symbol& moduleSymbol, const PrintModule& m) {
     const auto tenths = [&](int pixels) {

@@ -1,36 +1,16 @@
 #pragma once
-// How wide a module is on paper. A printer can only place whole dots, so a
-// module width asked for in millimetres becomes a whole number of dots; the
-// symbol is then printed with every module exactly that many dots wide, and
-// the user is told what the rounding gives. All in integers: micrometres in,
-// dots and micrometres out.
+// Printing at a module width on paper (core/print_module.h rounds the
+// width to whole dots): what the rounding gives, in words, and the symbol
+// on a printer's page.
 
 #include <QString>
 
+#include "core/print_module.h"
 #include "core/symbol.h"
 
 class QPaintDevice;
 
 namespace tarvel {
-
-// Module widths offered for printing, in micrometres.
-inline constexpr int kMinModuleMicrometres = 50;
-inline constexpr int kMaxModuleMicrometres = 5000;
-// The module width offered until the user chooses another: a common size
-// for labels scanned by hand.
-inline constexpr int kDefaultModuleMicrometres = 330;
-// More dots per module than any printer needs; keeps the page size in ints.
-inline constexpr int kMaxDotsPerModule = 256;
-
-struct PrintModule {
-    int requestedMicrometres = 0;
-    int dpi = 0;
-    int dots = 0;                 // dots per module: the nearest whole number, at least 1
-    int printedMicrometres = 0;   // what those dots measure, to the nearest micrometre
-};
-
-// `dpi` must be positive; `micrometres` is clamped to the offered range.
-PrintModule printModule(int micrometres, int dpi);
 
 // "0,33 mm → 4 Punkte = 0,339 mm bei 300 dpi"
 QString describe(const PrintModule& module);

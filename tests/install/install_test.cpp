@@ -91,6 +91,11 @@ TEST(Install, PutsEveryFileInPlaceForValidatorsAndUninstallRemovesThem) {
         QStringLiteral("share/icons/hicolor/scalable/apps/") + kAppId + QStringLiteral(".svg"),
         QStringLiteral("share/metainfo/") + kAppId + QStringLiteral(".metainfo.xml"),
         QStringLiteral("share/doc/tarvel/LICENSE"),
+        QStringLiteral("include/tarvel.h"),
+        QStringLiteral("lib/libtarvel.so"),
+        QStringLiteral("lib/libtarvel.so.1"),
+        QStringLiteral("lib/libtarvel.so.1.0"),
+        QStringLiteral("lib/pkgconfig/tarvel.pc"),
     };
 #ifdef TARVEL_INSTALLS_CLI
     expected << QStringLiteral("bin/tarvel-cli");
