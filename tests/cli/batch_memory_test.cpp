@@ -21,11 +21,37 @@
 
 namespace {
 
+// Under AddressSanitizer (the sanitizer build of the same tests) freed
+// memory waits in a quarantine before it is used again, and every block
+// has red zones: the child runs without the quarantine, and the figures
+// get the room the red zones take. 144 bytes a line kept still exceeds it
+// many times over.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+constexpr long long kSanitizerRoom = kUnderAddressSanitizer ? 3 : 1;
+
 // The peak resident memory, in kB, of a batch of `lines` Code 128 lines
 // ("1", "2", ...) as BMPs into `out`, named by the template, while it
 // still runs after printing its last line; -1 when the run went wrong.
 long long peakKilobytes(const QString& nameTemplate, int lines, const QString& out) {
     QProcess process;
+    if (kUnderAddressSanitizer) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           options + (options.isEmpty() ? "" : ":") +
+                               "quarantine_size_mb=0:thread_local_quarantine_size_kb=0");
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral(TARVEL_CLI_PATH), {"--symbology", "code128b", "--text-size", "0", "--formats", "bmp",
                                                     "--name", nameTemplate, "--batch", "-", "--out", out});
     if (!process.waitForStarted()) return -1;
@@ -88,7 +114,7 @@ TEST(CliBatchMemory, ManyNamedLinesKeepMemoryFlat) {
         SCOPED_TRACE(c.nameTemplate);
         const long long peak = peakKilobytes(c.nameTemplate, 100000, out);
         ASSERT_GT(peak, 0);
-        EXPECT_LT(peak - base, c.allowedKilobytes) << "base " << base << " kB, peak " << peak << " kB";
+        EXPECT_LT(peak - base, c.allowedKilobytes * kSanitizerRoom) << "base " << base << " kB, peak " << peak << " kB";
     }
 }
 
