@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "cli/batch_input.h"
+#include "cli/message_digest.h"
 #include "cli/system_errors.h"
 #include "core/errors.h"
 #include "core/symbologies.h"
@@ -527,7 +528,7 @@ int runBatch(const Invocation& run) {
 
     std::thread reader([&] {
         const ReadEnd end = readBatch(
-            input.fd, wakePipe[0], {run.column, run.separator, run.header},
+            input.fd, wakePipe[0], batchFormat(run),
             [&](std::vector<BatchLine>&& lines) { queue.push(std::move(lines)); }, stopRequested, &bytesRead);
         if (end == ReadEnd::Failed) readFailed = true;
         queue.endInput();
@@ -653,6 +654,7 @@ int runBatch(const Invocation& run) {
     Progress progress(input.size);
     long long written = 0, refused = 0, failed = 0, lastLine = 0;
     bool flushFailed = false;
+    MessageDigest refusalsShown;
     const auto print = [&](Job& job) {
         lastLine = job.line.number;
         const LineStatus status = job.status.load(std::memory_order_acquire);
@@ -662,7 +664,9 @@ int runBatch(const Invocation& run) {
             warnedKinds.fetch_or(shortfallBit(s.kind), std::memory_order_release);
             newWarnings.push_back(&s);
         }
-        if (!job.notes.isEmpty() || !newWarnings.empty() || status != LineStatus::Written) progress.clear();
+        if (!job.notes.isEmpty() || !newWarnings.empty() || status != LineStatus::Written || !job.line.notice.isEmpty())
+            progress.clear();
+        if (!job.line.notice.isEmpty()) say(job.line.notice);
         for (const Shortfall* s : newWarnings)
             say(QStringLiteral("Zeile %1: Warnung: %2").arg(job.line.number).arg(QString::fromStdString(s->message)));
         for (const QString& note : job.notes) say(QStringLiteral("Zeile %1: %2").arg(job.line.number).arg(note));
@@ -671,7 +675,8 @@ int runBatch(const Invocation& run) {
             writeOut(stdout, QByteArray::number(job.line.number) + '\t' + job.completed + '\n');
         } else {
             ++(status == LineStatus::Refused ? refused : failed);
-            say(QStringLiteral("Zeile %1: %2").arg(job.line.number).arg(job.message));
+            if (refusalsShown.show(job.message))
+                say(QStringLiteral("Zeile %1: %2").arg(job.line.number).arg(job.message));
         }
     };
     auto lastFlushAhead = std::chrono::steady_clock::now();
@@ -711,6 +716,7 @@ int runBatch(const Invocation& run) {
         flushFailed = true;
     }
     const double seconds = progress.seconds();
+    for (const QString& heldBack : refusalsShown.heldBack()) say(heldBack);
     if (readFailed) say(QStringLiteral("Datei %1 kann nicht gelesen werden").arg(input.name));
     const bool stopped = stopRequested();
     if (stopped) {
