@@ -162,7 +162,8 @@ void LineSplitter::feed(const char* bytes, qsizetype size, const Sink& sink) {
         // mark; its bytes are held back until it is known to be one.
         if (startBytes_ < 3) {
             if (c == kByteOrderMark[startBytes_]) {
-                ++startBytes_;
+                // A whole mark is dropped, and says the file is UTF-8.
+                if (++startBytes_ == 3 && decided_ == TextEncoding::Detect) decided_ = TextEncoding::Utf8;
                 continue;
             }
             releaseHeldBytes(sink);
@@ -173,11 +174,6 @@ void LineSplitter::feed(const char* bytes, qsizetype size, const Sink& sink) {
 
 void LineSplitter::releaseHeldBytes(const Sink& sink) {
     const qsizetype held = std::exchange(startBytes_, 3);
-    if (held == 3) {
-        // A whole mark: dropped, and the file is UTF-8.
-        if (decided_ == TextEncoding::Detect) decided_ = TextEncoding::Utf8;
-        return;
-    }
     for (qsizetype k = 0; k < held; ++k) consume(kByteOrderMark[k], sink);
 }
 
