@@ -278,6 +278,8 @@ void refuseIfNotUtf8(const QCommandLineParser& parser, const char* option, const
         throw UsageError{QStringLiteral("--%1: kein gültiger UTF-8-Text").arg(name)};
 }
 
+void readBatchOptions(const QCommandLineParser& parser, bool hasBatch, Invocation& run);
+
 // One data text (--data or --data-hex) or a batch file, and how the
 // batch's lines are read.
 void readDataSource(const QCommandLineParser& parser, const SymbologyInfo& info, Invocation& run) {
@@ -299,6 +301,12 @@ void readDataSource(const QCommandLineParser& parser, const SymbologyInfo& info,
         run.batchFile = parser.value(QStringLiteral("batch"));
         if (run.batchFile->isEmpty()) throw UsageError{QStringLiteral("--batch: die Datei fehlt (oder - für die Standardeingabe)")};
     }
+    readBatchOptions(parser, hasBatch, run);
+}
+
+// How a batch's lines are read: the CSV column and its separator, the
+// encoding, the spaces.
+void readBatchOptions(const QCommandLineParser& parser, bool hasBatch, Invocation& run) {
     if (parser.isSet(QStringLiteral("column"))) {
         if (!hasBatch) throw UsageError{QStringLiteral("--column gilt nur mit --batch")};
         run.column = integerOption(parser, QStringLiteral("column"), 1, 100000);
