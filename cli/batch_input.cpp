@@ -1,25 +1,26 @@
 #include "cli/batch_input.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 
-#include <QStringDecoder>
+#include <QRegularExpression>
 
 #include <poll.h>
 #include <unistd.h>
+
+#include "cli/output_files.h"
 
 namespace tarvel::cli {
 
 namespace {
 
-bool isBlank(QStringView text) { return text.trimmed().isEmpty(); }
-
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-}  // namespace
-
-namespace {
+// The separators a CSV file is looked at for, in the order a tie goes:
+// a semicolon first, as spreadsheets in German write their CSV files.
+constexpr std::array<char, 3> kSeparatorCandidates = {';', ',', '\t'};
 
 // A quoted field from the quote at `i`: doubled quotes stand for one, and
 // text between the closing quote and the separator belongs to the field,
@@ -73,8 +74,22 @@ CsvField csvField(QStringView line, int column, QChar separator) {
     return out;
 }
 
+bool isScientificNumber(QStringView text) {
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]([.,][0-9]+)?[eE][+-]?[0-9]+$"));
+    return pattern.match(text.toString()).hasMatch();
+}
+
 LineSplitter::LineSplitter(const BatchFormat& format)
-    : format_(format), separator_(QString(format.separator).toUtf8()) {}
+    : format_(format), separatorKnown_(!format.findSeparator || format.column == 0) {
+    if (format_.encoding != TextEncoding::Detect) decided_ = format_.encoding;
+    useSeparator(format_.separator);
+}
+
+void LineSplitter::useSeparator(QChar separator) {
+    format_.separator = separator;
+    const std::optional<char> byte = windows1252Byte(separator);
+    separator_ = decided_ == TextEncoding::Windows1252 && byte ? QByteArray(1, *byte) : QString(separator).toUtf8();
+}
 
 void LineSplitter::append(char c) {
     if (tooLong_) return;
@@ -86,6 +101,23 @@ void LineSplitter::append(char c) {
         return;
     }
     record_ += c;
+}
+
+// While the separator is still to be found, each of the candidates ends a
+// field: a quote after any of them opens a quoted field.
+bool LineSplitter::endsWithSeparator(char c) const {
+    if (tooLong_) return false;
+    if (!separatorKnown_)
+        return std::find(kSeparatorCandidates.begin(), kSeparatorCandidates.end(), c) != kSeparatorCandidates.end();
+    return record_.endsWith(separator_);
+}
+
+void LineSplitter::chooseSeparator() {
+    separatorKnown_ = true;
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < separatorCounts_.size(); ++i)
+        if (separatorCounts_[i] > separatorCounts_[best]) best = i;
+    useSeparator(separatorCounts_[best] > 0 ? QChar(kSeparatorCandidates[best]) : QChar(u','));
 }
 
 // Where the record ends. Outside CSV every line break ends it; in a CSV
@@ -101,7 +133,11 @@ void LineSplitter::consume(char c, const Sink& sink) {
     }
     append(c);
     if (format_.column == 0) return;
-    const bool separatorEnds = !tooLong_ && record_.endsWith(separator_);
+    const bool separatorEnds = endsWithSeparator(c);
+    if (!separatorKnown_ && separatorEnds && field_ != Field::Quoted) {
+        const auto* candidate = std::find(kSeparatorCandidates.begin(), kSeparatorCandidates.end(), c);
+        ++separatorCounts_[static_cast<std::size_t>(candidate - kSeparatorCandidates.begin())];
+    }
     switch (field_) {
     case Field::Start:
         field_ = c == '"' ? Field::Quoted : separatorEnds ? Field::Start : Field::Plain;
@@ -126,7 +162,8 @@ void LineSplitter::feed(const char* bytes, qsizetype size, const Sink& sink) {
         // mark; its bytes are held back until it is known to be one.
         if (startBytes_ < 3) {
             if (c == kByteOrderMark[startBytes_]) {
-                ++startBytes_;
+                // A whole mark is dropped, and says the file is UTF-8.
+                if (++startBytes_ == 3 && decided_ == TextEncoding::Detect) decided_ = TextEncoding::Utf8;
                 continue;
             }
             releaseHeldBytes(sink);
@@ -137,13 +174,84 @@ void LineSplitter::feed(const char* bytes, qsizetype size, const Sink& sink) {
 
 void LineSplitter::releaseHeldBytes(const Sink& sink) {
     const qsizetype held = std::exchange(startBytes_, 3);
-    if (held == 3) return;  // a whole mark: dropped
     for (qsizetype k = 0; k < held; ++k) consume(kByteOrderMark[k], sink);
 }
 
 void LineSplitter::finish(const Sink& sink) {
     if (startBytes_ < 3) releaseHeldBytes(sink);
     if (!record_.isEmpty() || tooLong_ || field_ != Field::Start) endRecord(sink);
+    // Empty lines at the end are no lines: an editor's or a script's last
+    // line breaks.
+    emptyLines_ = 0;
+}
+
+DecodedText LineSplitter::decode(const QByteArray& raw, long long number) {
+    if (format_.encoding == TextEncoding::Utf8) return decodeUtf8(raw);
+    if (format_.encoding == TextEncoding::Windows1252) return decodeWindows1252(raw);
+    if (decided_ == TextEncoding::Windows1252) {
+        if (hasNonAscii(raw) && decodeUtf8(raw).problem.isEmpty())
+            return {{},
+                    QStringLiteral("UTF-8-Text, doch die Datei wird seit Zeile %1 als Windows-1252 gelesen; "
+                                   "bitte einheitlich speichern oder --encoding angeben")
+                        .arg(decidedAt_)};
+        return decodeWindows1252(raw);
+    }
+    DecodedText utf8 = decodeUtf8(raw);
+    if (utf8.problem.isEmpty()) {
+        if (decided_ == TextEncoding::Detect && hasNonAscii(raw)) {
+            decided_ = TextEncoding::Utf8;
+            decidedAt_ = number;
+        }
+        return utf8;
+    }
+    if (decided_ == TextEncoding::Utf8) {
+        utf8.problem += decidedAt_ == 0 ? QStringLiteral(" (die Datei beginnt mit der Kennung für UTF-8)")
+                                        : QStringLiteral(" (die Datei ist UTF-8, wie Zeile %1 zeigt)").arg(decidedAt_);
+        return utf8;
+    }
+    decided_ = TextEncoding::Windows1252;
+    decidedAt_ = number;
+    useSeparator(format_.separator);
+    notice_ = QStringLiteral("Datei als Windows-1252 gelesen");
+    return decodeWindows1252(raw);
+}
+
+void LineSplitter::handOnEmptyLines(const Sink& sink) {
+    for (; emptyLines_ > 0; --emptyLines_) {
+        BatchLine line;
+        line.number = emptyLinesFrom_++;
+        line.problem = QStringLiteral("keine Daten");
+        sink(std::move(line));
+    }
+}
+
+// A field (or line) of data as it is to be drawn, or refused with what is
+// wrong with it.
+void LineSplitter::takeData(BatchLine& line, const QString& text) const {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        line.problem = QStringLiteral("keine Daten");
+        return;
+    }
+    // The whole line is the data as it stands; spaces around a field of a
+    // spreadsheet are left over from typing.
+    if (!format_.trim && format_.column != 0 && trimmed.size() != text.size()) {
+        const bool atStart = text.front().isSpace(), atEnd = text.back().isSpace();
+        const QString where = atStart && atEnd ? QStringLiteral("am Anfang und am Ende")
+                              : atStart        ? QStringLiteral("am Anfang")
+                                               : QStringLiteral("am Ende");
+        line.problem = QStringLiteral("»%1« hat Leerzeichen %2 (--trim entfernt sie)").arg(shownSafely(text), where);
+        return;
+    }
+    const QString& data = format_.trim ? trimmed : text;
+    if (format_.refuseScientificNumbers && isScientificNumber(data)) {
+        line.problem = QStringLiteral(
+                           "»%1« ist eine Zahl in wissenschaftlicher Schreibweise: die Spalte war in der "
+                           "Tabelle als Zahl formatiert, bitte als Text formatieren")
+                           .arg(data);
+        return;
+    }
+    line.data = data;
 }
 
 void LineSplitter::endRecord(const Sink& sink) {
@@ -152,46 +260,49 @@ void LineSplitter::endRecord(const Sink& sink) {
     field_ = Field::Start;
     const bool tooLong = std::exchange(tooLong_, false);
     QByteArray raw = std::exchange(record_, QByteArray());
-    if (records_++ == 0 && format_.header) return;
+    if (raw.endsWith('\r')) raw.chop(1);
+    const bool empty = !tooLong && raw.isEmpty();
+    if (!separatorKnown_ && !empty) chooseSeparator();
+    if (records_++ == 0 && format_.header) {
+        // The heading is no data, but its text tells the encoding.
+        if (!tooLong && raw.size() <= kMaxLineBytes) decode(raw, number);
+        return;
+    }
+    if (empty) {
+        if (emptyLines_++ == 0) emptyLinesFrom_ = number;
+        return;
+    }
+    handOnEmptyLines(sink);
 
     BatchLine line;
     line.number = number;
-    if (raw.endsWith('\r')) raw.chop(1);
     if (tooLong || raw.size() > kMaxLineBytes) {
         line.problem = QStringLiteral("länger als %1 Bytes; so lange Daten kann keine Symbologie zeichnen").arg(kMaxLineBytes);
+        line.notice = std::exchange(notice_, QString());
         sink(std::move(line));
         return;
     }
-    // Stateless and with the initial mark converted: a U+FEFF at the start
-    // of a line is data like any other character, not a mark to drop.
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const QString text = decode(raw);
-    if (decode.hasError()) {
-        line.problem = QStringLiteral("kein gültiger UTF-8-Text");
-        sink(std::move(line));
-        return;
-    }
-    // An empty line is left out; one of only spaces holds no data and is
-    // refused as such, so that it counts.
-    if (text.isEmpty()) return;
-    if (format_.column == 0) {
-        line.data = text;
+    const DecodedText decoded = decode(raw, number);
+    line.notice = std::exchange(notice_, QString());
+    if (!decoded.problem.isEmpty()) {
+        line.problem = decoded.problem;
+    } else if (format_.column == 0) {
+        takeData(line, decoded.text);
     } else {
-        CsvField f = csvField(text, format_.column, format_.separator);
-        if (!f.found) line.problem = f.problem;
-        else if (f.text.isEmpty()) return;
-        else line.data = f.text;
-    }
-    if (line.problem.isEmpty() && isBlank(line.data)) {
-        line.data.clear();
-        line.problem = QStringLiteral("keine Daten");
+        const CsvField field = csvField(decoded.text, format_.column, format_.separator);
+        if (field.found) takeData(line, field.text);
+        else line.problem = field.problem;
     }
     sink(std::move(line));
 }
 
 std::vector<BatchLine> batchLines(const QByteArray& input, int column, QChar separator) {
+    return batchLines(input, BatchFormat{column, separator, false});
+}
+
+std::vector<BatchLine> batchLines(const QByteArray& input, const BatchFormat& format) {
     std::vector<BatchLine> lines;
-    LineSplitter splitter({column, separator, false});
+    LineSplitter splitter(format);
     const LineSplitter::Sink sink = [&lines](BatchLine&& line) { lines.push_back(std::move(line)); };
     splitter.feed(input.constData(), input.size(), sink);
     splitter.finish(sink);
@@ -202,11 +313,18 @@ ReadEnd readBatch(int fd, int wakeFd, const BatchFormat& format, const LinesSink
                   const std::function<bool()>& stopRequested, std::atomic<qint64>* bytesRead) {
     LineSplitter splitter(format);
     std::vector<BatchLine> completed;
-    const LineSplitter::Sink collect = [&](BatchLine&& line) { completed.push_back(std::move(line)); };
     const auto handOn = [&] {
         if (completed.empty()) return;
         sink(std::move(completed));
         completed.clear();
+    };
+    // A read may complete many lines (a run of empty ones held back may
+    // come out at once): they are handed on in parts, so that the reader
+    // waits for the printer rather than holding them all.
+    constexpr std::size_t kMostLinesHeld = 4096;
+    const LineSplitter::Sink collect = [&](BatchLine&& line) {
+        completed.push_back(std::move(line));
+        if (completed.size() >= kMostLinesHeld) handOn();
     };
     std::array<char, 65536> buffer;
     while (true) {

@@ -1,13 +1,15 @@
 #pragma once
-// The lines of a batch: one data text per line, UTF-8, LF or CRLF, or one
-// column of a CSV file as spreadsheets export it (a quoted field may hold
-// line breaks, RFC 4180). The input is read as a stream: a line is handed
-// on as soon as it is complete, so that lines are drawn while later ones
-// still arrive and memory stays flat for any number of lines. Lines keep
-// the number they have in the input (counted from 1; a CSV record spanning
-// several lines has the number of its first); blank ones are left out but
-// still counted.
+// The lines of a batch: one data text per line, LF or CRLF, or one column
+// of a CSV file as spreadsheets export it (a quoted field may hold line
+// breaks, RFC 4180), in UTF-8 or Windows-1252. The input is read as a
+// stream: a line is handed on as soon as it is complete, so that lines are
+// drawn while later ones still arrive and memory stays flat for any number
+// of lines. Lines keep the number they have in the input (counted from 1; a
+// CSV record spanning several lines has the number of its first). An empty
+// line is refused as having no data, like an empty field; only empty lines
+// at the very end of the input are no lines at all.
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -15,6 +17,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include "cli/text_encoding.h"
 
 namespace tarvel::cli {
 
@@ -27,17 +31,38 @@ struct BatchLine {
     long long number = 0;
     QString data;
     QString problem;  // set when the line cannot be read; German, without the line number
+    // Said once before this line's result: how the input is read, learnt at
+    // this line ("Datei als Windows-1252 gelesen").
+    QString notice;
 };
 
 struct BatchFormat {
     int column = 0;        // CSV column counted from 1, 0 for the whole line
     QChar separator = u',';
     bool header = false;   // the first line (record) is a heading, not data
+    // The separator is not given: it is the one of ";", "," and tab that the
+    // first record has most of outside quotes ("," when it has none).
+    bool findSeparator = false;
+    TextEncoding encoding = TextEncoding::Detect;
+    bool trim = false;  // spaces around a field (a line) are dropped, not refused
+    // The data are digits (or a GS1 element string): a spreadsheet's number
+    // in scientific notation ("4,00638E+12") is refused with the reason.
+    bool refuseScientificNumbers = false;
 };
 
 // Cuts a byte stream into records (a line, or a CSV record that may span
 // lines) and turns each into a BatchLine. A byte order mark is dropped at
 // the very start of the input only; anywhere else U+FEFF is data.
+//
+// The encoding, unless one is given, is decided on the way: records are
+// read as UTF-8 until one is not valid UTF-8. If no record before it held
+// anything but ASCII, the file is taken as Windows-1252 from that record on
+// (the records before read the same in both), and this is noted once. If
+// one did hold UTF-8 beyond ASCII (or the file starts with UTF-8's byte
+// order mark), the file is UTF-8 and the record that is not is refused.
+// Likewise, once the file is taken as Windows-1252, a later record that is
+// valid UTF-8 beyond ASCII is refused rather than turned into the wrong
+// letters: such a file mixes both and only its author can say which is meant.
 class LineSplitter {
 public:
     using Sink = std::function<void(BatchLine&&)>;
@@ -55,6 +80,12 @@ private:
     void append(char c);
     void consume(char c, const Sink& sink);
     void releaseHeldBytes(const Sink& sink);
+    bool endsWithSeparator(char c) const;
+    void chooseSeparator();
+    void useSeparator(QChar separator);
+    DecodedText decode(const QByteArray& raw, long long number);
+    void handOnEmptyLines(const Sink& sink);
+    void takeData(BatchLine& line, const QString& text) const;
 
     BatchFormat format_;
     QByteArray separator_;  // UTF-8
@@ -65,10 +96,29 @@ private:
     long long line_ = 1;        // number of the line the next byte is on
     long long recordLine_ = 1;  // first line of the record in hand
     long long records_ = 0;
+    // Finding the separator: how often each of ";", "," and tab stands
+    // outside quotes in the first record that is not empty.
+    std::array<long long, 3> separatorCounts_{};
+    bool separatorKnown_ = true;
+    // Empty lines not yet handed on: refused once a line follows them, no
+    // lines at all at the end of the input.
+    long long emptyLinesFrom_ = 0;
+    long long emptyLines_ = 0;
+    // The encoding decided so far (Detect while undecided), and the line
+    // that decided it (0 for the byte order mark).
+    TextEncoding decided_ = TextEncoding::Detect;
+    long long decidedAt_ = 0;
+    QString notice_;  // for the next line handed on
 };
 
 // The whole input at once (tests and small inputs).
 std::vector<BatchLine> batchLines(const QByteArray& input, int column, QChar separator);
+std::vector<BatchLine> batchLines(const QByteArray& input, const BatchFormat& format);
+
+// A spreadsheet's way of showing a long number in a cell formatted as a
+// number: one digit, a decimal point or comma, an exponent ("4,00638E+12",
+// "4.00638e12").
+bool isScientificNumber(QStringView text);
 
 // Reads a batch from a file descriptor in chunks and hands on the lines
 // each read completes, together: one hand-over per read instead of one per

@@ -91,6 +91,8 @@ void refuseIfNotUtf8(const QCommandLineParser& parser, const char* option, const
         throw UsageError{QStringLiteral("--%1: kein gültiger UTF-8-Text").arg(name)};
 }
 
+void readBatchOptions(const QCommandLineParser& parser, bool hasBatch, Invocation& run);
+
 // One data text (--data or --data-hex) or a batch file, and how the
 // batch's lines are read.
 void readDataSource(const QCommandLineParser& parser, Invocation& run) {
@@ -113,6 +115,12 @@ void readDataSource(const QCommandLineParser& parser, Invocation& run) {
         run.batchFile = parser.value(QStringLiteral("batch"));
         if (run.batchFile->isEmpty()) throw UsageError{QStringLiteral("--batch: die Datei fehlt (oder - für die Standardeingabe)")};
     }
+    readBatchOptions(parser, hasBatch, run);
+}
+
+// How a batch's lines are read: the CSV column and its separator, the
+// encoding, the spaces.
+void readBatchOptions(const QCommandLineParser& parser, bool hasBatch, Invocation& run) {
     if (parser.isSet(QStringLiteral("column"))) {
         if (!hasBatch) throw UsageError{QStringLiteral("--column gilt nur mit --batch")};
         run.column = integerOption(parser, QStringLiteral("column"), 1, 100000);
@@ -123,7 +131,51 @@ void readDataSource(const QCommandLineParser& parser, Invocation& run) {
         if (sep.size() != 1 || sep == QLatin1String("\"") || sep.at(0).unicode() == '\n' || sep.at(0).unicode() == '\r')
             throw UsageError{QStringLiteral("--separator: »%1« ist kein einzelnes Trennzeichen").arg(shownSafely(sep))};
         run.separator = sep.at(0);
+        run.separatorGiven = true;
     }
+    if (parser.isSet(QStringLiteral("encoding"))) {
+        if (!hasBatch) throw UsageError{QStringLiteral("--encoding gilt nur mit --batch")};
+        const QString name = parser.value(QStringLiteral("encoding")).trimmed();
+        if (name.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0) run.encoding = TextEncoding::Utf8;
+        else if (name.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0)
+            run.encoding = TextEncoding::Windows1252;
+        else
+            throw UsageError{QStringLiteral("--encoding: »%1« ist keine der Kodierungen utf-8 und windows-1252")
+                                 .arg(shownSafely(name))};
+    }
+    run.trim = parser.isSet(QStringLiteral("trim"));
+    if (run.trim && !hasBatch) throw UsageError{QStringLiteral("--trim gilt nur mit --batch")};
+}
+
+// Data that are digits, or a GS1 element string (which starts with the
+// digits of an application identifier): a spreadsheet's number in
+// scientific notation is never such data. Code 39, Code 128 A, B and its
+// automatic choice, QR Code and Data Matrix take free text, where "4E+12"
+// may be meant as it stands.
+bool refusesScientificNumbers(Symbology symbology) {
+    switch (symbology) {
+    case Symbology::Code39:
+    case Symbology::Code128A:
+    case Symbology::Code128B:
+    case Symbology::Code128Auto:
+    case Symbology::QRCode:
+    case Symbology::DataMatrix: return false;
+    case Symbology::Interleaved2of5:
+    case Symbology::EAN13:
+    case Symbology::EAN8:
+    case Symbology::Code128C:
+    case Symbology::Code128GS1:
+    case Symbology::GS1_128:
+    case Symbology::UPCA:
+    case Symbology::UPCE:
+    case Symbology::ISBN:
+    case Symbology::ITF14:
+    case Symbology::GS1QRCode:
+    case Symbology::GS1DataMatrix:
+    case Symbology::DigitalLink:
+    case Symbology::IfaPpn: return true;
+    }
+    return false;
 }
 
 Invocation invocationFrom(const QCommandLineParser& parser, const QStringList& notUtf8) {
@@ -166,6 +218,18 @@ Invocation invocationFrom(const QCommandLineParser& parser, const QStringList& n
 }
 
 }  // namespace
+
+BatchFormat batchFormat(const Invocation& run) {
+    BatchFormat format;
+    format.column = run.column;
+    format.separator = run.separator;
+    format.header = run.header;
+    format.findSeparator = run.column != 0 && !run.separatorGiven;
+    format.encoding = run.encoding;
+    format.trim = run.trim;
+    format.refuseScientificNumbers = refusesScientificNumbers(run.request.symbology);
+    return format;
+}
 
 Parsed parseCommandLine(const QStringList& arguments, const QStringList& notUtf8) {
     QCommandLineParser parser;
@@ -281,14 +345,25 @@ Parsed parseCommandLine(const QStringList& arguments, const QStringList& notUtf8
                                "Schreibt das eine Format von --formats auf die Standardausgabe statt in eine Datei "
                                "(Vorgabe: aus).")),
         withValue("batch",
-                  QStringLiteral("Liest die Daten zeilenweise aus DATEI, - für die Standardeingabe (UTF-8); "
+                  QStringLiteral("Liest die Daten zeilenweise aus DATEI, - für die Standardeingabe (UTF-8 oder "
+                                 "Windows-1252, siehe --encoding); "
                                  "die Dateien jeder Zeile landen in DIR/NNNNNN/ (Zeilennummer) (ohne Vorgabe)."),
                   "DATEI"),
         withValue("column",
                   QStringLiteral("Nimmt aus jeder Zeile die Spalte N einer CSV-Datei, gezählt ab 1 "
                                  "(Vorgabe: die ganze Zeile)."),
                   "N"),
-        withValue("separator", QStringLiteral("Trennzeichen der CSV-Spalten für --column (Vorgabe: ,)."), "ZEICHEN"),
+        withValue("separator",
+                  QStringLiteral("Trennzeichen der CSV-Spalten für --column (Vorgabe: das von ; , und Tabulator, "
+                                 "das in der ersten Zeile am häufigsten vorkommt, sonst ,)."),
+                  "ZEICHEN"),
+        withValue("encoding",
+                  QStringLiteral("Kodierung der --batch-Datei: utf-8 oder windows-1252 (Vorgabe: UTF-8, mit oder "
+                                 "ohne BOM; Windows-1252, wenn die Datei kein gültiges UTF-8 ist)."),
+                  "KODIERUNG"),
+        QCommandLineOption(QStringLiteral("trim"),
+                           QStringLiteral("Entfernt Leerzeichen am Anfang und am Ende jeder Zeile bzw. Spalte der "
+                                          "--batch-Datei, statt die Zeile abzulehnen (Vorgabe: aus).")),
         withValue("name",
                   QStringLiteral("Dateinamen statt Bar bzw. NNNNNN/Bar: Vorlage mit {n} (Zeilennummer), "
                                  "{data} (Daten wie angegeben) und {completed} (Daten wie gezeichnet, mit "

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "cli/batch_input.h"
 #include "cli/output_files.h"
 #include "core/drawing.h"
 
@@ -30,6 +31,9 @@ struct Invocation {
     std::optional<QString> batchFile;  // "-" for standard input
     int column = 0;                    // CSV column counted from 1, 0 for the whole line
     QChar separator = u',';
+    bool separatorGiven = false;  // otherwise found from the first record
+    TextEncoding encoding = TextEncoding::Detect;
+    bool trim = false;  // spaces around a batch's field are dropped
     std::optional<NameTemplate> name;
     bool header = false;     // the batch's first line is a heading
     // Apply the window's completion (cut, replace a check digit, pad) and
@@ -41,6 +45,9 @@ struct Invocation {
     // the request's factor is then 1.
     std::optional<PrintModule> module;
 };
+
+// How the batch input of a run is read.
+BatchFormat batchFormat(const Invocation& run);
 
 // What the command line asks for: a run, or a text to print and an exit
 // code (help, version, usage error).

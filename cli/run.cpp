@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "cli/batch_input.h"
+#include "cli/message_digest.h"
 #include "cli/name_claims.h"
 #include "cli/system_errors.h"
 #include "core/errors.h"
@@ -586,7 +587,7 @@ int runBatch(const Invocation& run) {
 
     std::thread reader([&] {
         const ReadEnd end = readBatch(
-            input.fd, wakePipe[0], {run.column, run.separator, run.header},
+            input.fd, wakePipe[0], batchFormat(run),
             [&](std::vector<BatchLine>&& lines) { queue.push(std::move(lines)); }, halted, &bytesRead);
         if (end == ReadEnd::Failed) readFailed = true;
         queue.endInput();
@@ -731,6 +732,7 @@ int runBatch(const Invocation& run) {
     // The line that ended the batch, said once; 0 while none did.
     long long endingLine = 0;
     bool flushFailed = false;
+    MessageDigest refusalsShown;
     const auto print = [&](Job& job) {
         const LineStatus status = job.status.load(std::memory_order_acquire);
         if (status == LineStatus::Dropped) return;
@@ -741,7 +743,9 @@ int runBatch(const Invocation& run) {
             warnedKinds.fetch_or(shortfallBit(s.kind), std::memory_order_release);
             newWarnings.push_back(&s);
         }
-        if (!job.notes.isEmpty() || !newWarnings.empty() || status != LineStatus::Written) progress.clear();
+        if (!job.notes.isEmpty() || !newWarnings.empty() || status != LineStatus::Written || !job.line.notice.isEmpty())
+            progress.clear();
+        if (!job.line.notice.isEmpty()) say(job.line.notice);
         for (const Shortfall* s : newWarnings)
             say(QStringLiteral("Zeile %1: Warnung: %2").arg(job.line.number).arg(QString::fromStdString(s->message)));
         for (const QString& note : job.notes) say(QStringLiteral("Zeile %1: %2").arg(job.line.number).arg(note));
@@ -754,7 +758,9 @@ int runBatch(const Invocation& run) {
         } else {
             ++(status == LineStatus::Refused ? refused : failed);
             if (job.endedTheBatch) endingLine = job.line.number;
-            say(QStringLiteral("Zeile %1: %2").arg(job.line.number).arg(job.message));
+            // The line that ends the batch is always named.
+            if (job.endedTheBatch || refusalsShown.show(job.message))
+                say(QStringLiteral("Zeile %1: %2").arg(job.line.number).arg(job.message));
         }
     };
     auto lastFlushAhead = std::chrono::steady_clock::now();
@@ -808,6 +814,7 @@ int runBatch(const Invocation& run) {
                                                "vollständig auf dem Datenträger")
                                          : QStringLiteral("alle geschriebenen Dateien sind vollständig");
     const double seconds = progress.seconds();
+    for (const QString& heldBack : refusalsShown.heldBack()) say(heldBack);
     if (readFailed) say(QStringLiteral("Datei %1 kann nicht gelesen werden").arg(input.name));
     const bool stopped = stopRequested();
     if (const int cause = endingCause.load(); cause != 0) {

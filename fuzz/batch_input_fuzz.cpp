@@ -1,15 +1,15 @@
 // The batch input of tarvel-cli, which reads whatever file or pipe it is
 // given: lines (and CSV records across lines) must come out the same
-// however the input is cut into the chunks a read returns; line numbers
-// rise; no line is longer than the limit; and for plain lines the result
-// matches a model that splits the whole input at once.
+// however the input is cut into the chunks a read returns, whatever the
+// options; line numbers rise; no line is longer than the limit; the file
+// is said to be Windows-1252 at most once; and for plain lines the result
+// matches a model that splits and decodes the whole input at once.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <QByteArrayList>
-#include <QStringDecoder>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -25,38 +25,79 @@ std::string describe(const BatchLine& line) {
 }
 
 bool same(const BatchLine& a, const BatchLine& b) {
-    return a.number == b.number && a.data == b.data && a.problem == b.problem;
+    return a.number == b.number && a.data == b.data && a.problem == b.problem && a.notice == b.notice;
 }
 
 // Plain lines split at once: a byte order mark only at the start, CR LF or
-// LF, empty lines skipped, lines of only spaces, text that is no UTF-8 or
-// too long refused.
+// LF, empty lines refused unless only empty lines follow them, lines of only
+// spaces and text that is too long refused. The encoding: UTF-8 until a line
+// is not; then Windows-1252 if no line before held UTF-8 beyond ASCII (and
+// there was no byte order mark), else that line is refused. Once the file is
+// Windows-1252, a line of UTF-8 beyond ASCII is refused.
 std::vector<BatchLine> model(QByteArray input) {
+    using tarvel::cli::decodeUtf8;
+    using tarvel::cli::decodeWindows1252;
+    using tarvel::cli::hasNonAscii;
+    enum class Read { Undecided, Utf8, Windows1252 };
+    Read read = Read::Undecided;
+    long long decidedAt = 0;
+    if (input.startsWith("\xEF\xBB\xBF")) {
+        input.remove(0, 3);
+        read = Read::Utf8;
+    }
+    QList<QByteArray> parts = input.split('\n');
+    for (QByteArray& part : parts)
+        if (part.endsWith('\r')) part.chop(1);
+    while (!parts.isEmpty() && parts.last().isEmpty()) parts.removeLast();
+
     std::vector<BatchLine> lines;
-    if (input.startsWith("\xEF\xBB\xBF")) input.remove(0, 3);
-    const QList<QByteArray> parts = input.split('\n');
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        QByteArray raw = parts[i];
-        if (i == parts.size() - 1 && raw.isEmpty()) break;  // after the last line break
-        if (raw.endsWith('\r')) raw.chop(1);
+        const QByteArray& raw = parts[i];
         BatchLine line;
         line.number = i + 1;
+        if (raw.isEmpty()) {
+            line.problem = QStringLiteral("keine Daten");
+            lines.push_back(line);
+            continue;
+        }
         if (raw.size() > tarvel::cli::kMaxLineBytes) {
             line.problem = QStringLiteral("länger als %1 Bytes; so lange Daten kann keine Symbologie zeichnen")
                                .arg(tarvel::cli::kMaxLineBytes);
             lines.push_back(line);
             continue;
         }
-        QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        const QString text = decode(raw);
-        if (decode.hasError()) {
-            line.problem = QStringLiteral("kein gültiger UTF-8-Text");
-            lines.push_back(line);
-            continue;
+        const tarvel::cli::DecodedText utf8 = decodeUtf8(raw);
+        const bool isUtf8 = utf8.problem.isEmpty();
+        tarvel::cli::DecodedText text;
+        if (read == Read::Windows1252) {
+            text = isUtf8 && hasNonAscii(raw)
+                       ? tarvel::cli::DecodedText{{},
+                                                  QStringLiteral("UTF-8-Text, doch die Datei wird seit Zeile %1 als "
+                                                                 "Windows-1252 gelesen; bitte einheitlich speichern "
+                                                                 "oder --encoding angeben")
+                                                      .arg(decidedAt)}
+                       : decodeWindows1252(raw);
+        } else if (isUtf8) {
+            if (read == Read::Undecided && hasNonAscii(raw)) {
+                read = Read::Utf8;
+                decidedAt = line.number;
+            }
+            text = utf8;
+        } else if (read == Read::Utf8) {
+            text.problem =
+                decidedAt == 0
+                    ? QStringLiteral("kein gültiger UTF-8-Text (die Datei beginnt mit der Kennung für UTF-8)")
+                    : QStringLiteral("kein gültiger UTF-8-Text (die Datei ist UTF-8, wie Zeile %1 zeigt)")
+                          .arg(decidedAt);
+        } else {
+            read = Read::Windows1252;
+            decidedAt = line.number;
+            line.notice = QStringLiteral("Datei als Windows-1252 gelesen");
+            text = decodeWindows1252(raw);
         }
-        if (text.isEmpty()) continue;
-        if (text.trimmed().isEmpty()) line.problem = QStringLiteral("keine Daten");
-        else line.data = text;
+        if (!text.problem.isEmpty()) line.problem = text.problem;
+        else if (text.text.trimmed().isEmpty()) line.problem = QStringLiteral("keine Daten");
+        else line.data = text.text;
         lines.push_back(line);
     }
     return lines;
@@ -69,6 +110,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int column = in.ConsumeIntegralInRange(0, 3);
     static constexpr char16_t kSeparators[] = {u',', u';', u'\t', u'\u00A7'};
     const QChar separator(in.PickValueInArray(kSeparators));
+    static constexpr tarvel::cli::TextEncoding kEncodings[] = {tarvel::cli::TextEncoding::Detect,
+                                                               tarvel::cli::TextEncoding::Detect,
+                                                               tarvel::cli::TextEncoding::Utf8,
+                                                               tarvel::cli::TextEncoding::Windows1252};
+    tarvel::cli::BatchFormat format;
+    format.column = column;
+    format.separator = separator;
+    format.encoding = in.PickValueInArray(kEncodings);
+    const unsigned options = in.ConsumeIntegralInRange(0U, 15U);
+    // Most inputs with the defaults, which the model checks.
+    if (options >= 8) {
+        format.header = (options & 1U) != 0;
+        format.findSeparator = (options & 2U) != 0;
+        format.trim = (options & 4U) != 0;
+        format.refuseScientificNumbers = (options & 3U) == 3U;
+    }
     // Now and then a line longer than the limit, made of one byte.
     QByteArray input;
     if (in.ConsumeIntegralInRange(0, 15) == 0)
@@ -76,11 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string rest = in.ConsumeRemainingBytesAsString();
     input += QByteArray(rest.data(), static_cast<qsizetype>(rest.size()));
 
-    const std::vector<BatchLine> whole = tarvel::cli::batchLines(input, column, separator);
+    const std::vector<BatchLine> whole = tarvel::cli::batchLines(input, format);
 
     // The same input in chunks of pseudo-random sizes taken from its bytes.
     std::vector<BatchLine> chunked;
-    tarvel::cli::LineSplitter splitter({column, separator, false});
+    tarvel::cli::LineSplitter splitter(format);
     const tarvel::cli::LineSplitter::Sink sink = [&](BatchLine&& line) { chunked.push_back(std::move(line)); };
     for (qsizetype at = 0, step = 1; at < input.size(); at += step) {
         step = 1 + (static_cast<unsigned char>(input[at]) % 7);
@@ -90,16 +147,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzzsupport::require(whole.size() == chunked.size(), "chunked reading gave another number of lines");
     long long previous = 0;
+    int notices = 0;
     for (std::size_t i = 0; i < whole.size(); ++i) {
         const BatchLine& line = whole[i];
         fuzzsupport::require(same(line, chunked[i]), "chunked: " + describe(chunked[i]) + " whole: " + describe(line));
         fuzzsupport::require(line.number > previous, "line numbers do not rise at " + describe(line));
         previous = line.number;
         fuzzsupport::require(line.problem.isEmpty() != line.data.isEmpty(), "a line needs data or a problem: " + describe(line));
-        fuzzsupport::require(line.data.toUtf8().size() <= tarvel::cli::kMaxLineBytes, "overlong line " + describe(line));
+        // A byte of Windows-1252 is one character, and a character of UTF-8
+        // at least one byte: no line holds more characters than the limit.
+        fuzzsupport::require(line.data.size() <= tarvel::cli::kMaxLineBytes, "overlong line " + describe(line));
+        if (!line.notice.isEmpty()) {
+            ++notices;
+            fuzzsupport::require(format.encoding == tarvel::cli::TextEncoding::Detect &&
+                                     line.notice == QStringLiteral("Datei als Windows-1252 gelesen"),
+                                 "unexpected notice at " + describe(line));
+        }
         fuzzsupport::require(line.problem.isEmpty() || !line.problem.trimmed().isEmpty(), "blank problem");
     }
-    if (column == 0) {
+    fuzzsupport::require(notices <= 1, "the encoding is said more than once");
+    const bool defaults = !format.header && !format.trim && !format.refuseScientificNumbers;
+    if (column == 0 && format.encoding == tarvel::cli::TextEncoding::Detect && defaults) {
         const std::vector<BatchLine> expected = model(input);
         fuzzsupport::require(expected.size() == whole.size(), "model: " + std::to_string(expected.size()) + " lines, read: " +
                                                                   std::to_string(whole.size()));

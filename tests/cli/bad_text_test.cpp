@@ -68,10 +68,10 @@ TEST(CliBadText, ABatchLineOfOnlySpacesIsRefusedAndCounted) {
     EXPECT_EQ(run.out, QByteArray("1\tAB\n4\tCD\n"));
     const QString err = QString::fromUtf8(run.err);
     EXPECT_TRUE(err.contains(QStringLiteral("Zeile 2: keine Daten"))) << err.toStdString();
-    EXPECT_FALSE(err.contains(QStringLiteral("Zeile 3"))) << err.toStdString();  // empty: left out
-    EXPECT_TRUE(err.contains(QStringLiteral("2 geschrieben, 1 abgelehnt"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("Zeile 3: keine Daten"))) << err.toStdString();  // empty: refused too
+    EXPECT_TRUE(err.contains(QStringLiteral("2 geschrieben, 2 abgelehnt"))) << err.toStdString();
 
-    // A CSV field of only spaces too.
+    // A CSV field of only spaces too, and an empty one.
     QTemporaryDir csvDir;
     const CliResult csv =
         runCli({"--symbology", "code39", "--batch", "-", "--column", "2", "--formats", "bmp", "--out", "out"},
@@ -79,7 +79,8 @@ TEST(CliBadText, ABatchLineOfOnlySpacesIsRefusedAndCounted) {
     EXPECT_EQ(csv.exitCode, 1);
     EXPECT_EQ(csv.out, QByteArray("1\tAB\n"));
     EXPECT_TRUE(QString::fromUtf8(csv.err).contains(QStringLiteral("Zeile 2: keine Daten"))) << csv.err.toStdString();
-    EXPECT_TRUE(QString::fromUtf8(csv.err).contains(QStringLiteral("1 geschrieben, 1 abgelehnt")))
+    EXPECT_TRUE(QString::fromUtf8(csv.err).contains(QStringLiteral("Zeile 3: keine Daten"))) << csv.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(csv.err).contains(QStringLiteral("1 geschrieben, 2 abgelehnt")))
         << csv.err.toStdString();
 }
 

@@ -89,7 +89,9 @@ TEST(CliBatchHandOver, NamesGoToTheEarliestLineWithinAndAcrossRuns) {
 // text line (a start without the font configuration): every result in
 // line order, each refused line reported in its place, every file there.
 // Most lines are refused: they hold their place in line as written ones
-// do, without thousands of files to make and remove.
+// do, without thousands of files to make and remove. Each is refused for a
+// character of its own, so that no refusal repeats another and every one
+// is shown.
 TEST(CliBatchHandOver, ABatchBeyondTheHeldLinesComesOutWholeAndInOrder) {
     QTemporaryDir dir;
     constexpr int kLines = 9000;
@@ -98,7 +100,7 @@ TEST(CliBatchHandOver, ABatchBeyondTheHeldLinesComesOutWholeAndInOrder) {
     QStringList expectedFiles;
     for (int line = 1; line <= kLines; ++line) {
         if (line % 10 != 1) {
-            input += "12345X\n";
+            input += "40063813336" + QString(QChar(0x4E00 + line)).toUtf8() + '\n';
             expectedErrors << "Zeile " + QByteArray::number(line) + ": ";
             continue;
         }

@@ -101,25 +101,27 @@ TEST(CliBatch, BadLinesAreReportedAndTheGoodOnesWritten) {
     file.write(
         "400638133368\r\n"  // 1: good, check digit appended
         "12345\r\n"         // 2: too short
-        "\r\n"              // 3: blank, skipped but counted
+        "\r\n"              // 3: empty, refused
         "40063813336x\n"    // 4: no digit
         "   \n"             // 5: only spaces, refused
         "9783161484100\n"   // 6: good as it stands
         "\xff\xfe"
-        "12\n"             // 7: no UTF-8
+        "12\n"             // 7: no UTF-8, and UTF-8 is asked for
         "4006381333931");  // 8: good, no line end
     file.close();
-    const CliResult run = runCli({"--symbology", "ean13", "--batch", "numbers.txt", "--out", "out", "--formats", "bmp,svg"},
-                           dir.path());
+    const CliResult run = runCli({"--symbology", "ean13", "--batch", "numbers.txt", "--encoding", "utf-8", "--out",
+                                  "out", "--formats", "bmp,svg"},
+                                 dir.path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, QByteArray("1\t4006381333689\n6\t9783161484100\n8\t4006381333931\n"));
     const QString err = QString::fromUtf8(run.err);
     EXPECT_TRUE(err.contains("Zeile 2: Bitte 12 oder 13 Zahlen eingeben!!")) << err.toStdString();
     EXPECT_TRUE(err.contains("Zeile 4: '")) << err.toStdString();
     EXPECT_TRUE(err.contains("Zeile 7: kein gültiger UTF-8-Text")) << err.toStdString();
-    EXPECT_FALSE(err.contains("Zeile 3")) << err.toStdString();
+    EXPECT_TRUE(err.contains("Zeile 3: keine Daten")) << err.toStdString();
     EXPECT_TRUE(err.contains("Zeile 5: keine Daten")) << err.toStdString();
-    EXPECT_TRUE(err.contains("3 geschrieben, 4 abgelehnt")) << err.toStdString();
+    EXPECT_FALSE(err.contains("Windows-1252")) << err.toStdString();
+    EXPECT_TRUE(err.contains("3 geschrieben, 5 abgelehnt")) << err.toStdString();
     EXPECT_EQ(entries(dir.path() + "/out"), (QStringList{"000001", "000006", "000008"}));
     for (const char* line : {"000001", "000006", "000008"})
         EXPECT_EQ(entries(dir.path() + "/out/" + line), (QStringList{"Bar.bmp", "Bar.svg"}));
@@ -142,7 +144,7 @@ TEST(CliBatch, TakesOneColumnOfACsvFile) {
     const QString err = QString::fromUtf8(run.err);
     EXPECT_TRUE(err.contains("Zeile 2: ")) << err.toStdString();
     EXPECT_TRUE(err.contains("Zeile 1: ")) << err.toStdString();  // the heading
-    EXPECT_FALSE(err.contains("Zeile 3")) << err.toStdString();    // an empty field counts as blank
+    EXPECT_TRUE(err.contains("Zeile 3: keine Daten")) << err.toStdString();  // an empty field is refused
     EXPECT_TRUE(err.contains("Zeile 4: die Zeile hat nur 1 Spalte(n), nicht Spalte 2")) << err.toStdString();
     EXPECT_TRUE(err.contains("Zeile 5: Anführungszeichen in Spalte 1 nicht geschlossen")) << err.toStdString();
     EXPECT_EQ(entries(dir.path() + "/out"), QStringList{"2-400638133368.bmp"});
@@ -170,13 +172,16 @@ TEST(CliBatchInput, CsvFieldsAndLines) {
         EXPECT_EQ(f.found, c.found) << c.line << " column " << c.column;
         EXPECT_EQ(f.text, QString::fromUtf8(c.text)) << c.line;
     }
-    const auto lines = batchLines("a\r\n\r\n b \n\nc", 0, u',');
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].number, 1);
-    EXPECT_EQ(lines[1].number, 3);
-    EXPECT_EQ(lines[1].data, QStringLiteral(" b "));
-    EXPECT_EQ(lines[2].number, 5);
-    EXPECT_EQ(lines[2].data, QStringLiteral("c"));
+    // Empty lines are refused where a line follows them, and are no lines
+    // at the end; the whole line is the data, spaces and all.
+    const auto lines = batchLines("a\r\n\r\n b \n\nc\n\r\n\n", 0, u',');
+    ASSERT_EQ(lines.size(), 5u);
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].number, static_cast<long long>(i) + 1);
+    EXPECT_EQ(lines[0].data, QStringLiteral("a"));
+    EXPECT_EQ(lines[1].problem, QStringLiteral("keine Daten"));
+    EXPECT_EQ(lines[2].data, QStringLiteral(" b "));
+    EXPECT_EQ(lines[3].problem, QStringLiteral("keine Daten"));
+    EXPECT_EQ(lines[4].data, QStringLiteral("c"));
 }
 
 TEST(CliNames, DataIsMadeSafeForAFileName) {

@@ -38,9 +38,9 @@ TEST(CliEscaping, EveryResultLineIsOneRecordWithTheEscapedText) {
         "E\xC2\x85"
         "F\n"          // 4: U+0001, DEL, NEL
         "G\x1DH\r\n";  // 5: GS
-    const CliResult run =
-        runCli({"--symbology", "code128", "--batch", "-", "--column", "1", "--formats", "bmp", "--out", "out"},
-               dir.path(), input);
+    const CliResult run = runCli({"--symbology", "code128", "--batch", "-", "--column", "1", "--separator", ",",
+                                  "--formats", "bmp", "--out", "out"},
+                                 dir.path(), input);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QByteArray("1\tA<U+0009>B\n"
                                   "2\tX<U+000A>Y\n"
