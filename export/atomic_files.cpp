@@ -357,6 +357,50 @@ void AtomicDirectory::keepFlushError(int cause) const {
     flushError_.compare_exchange_strong(none, cause != 0 ? cause : EIO);
 }
 
+AtomicFileStream::AtomicFileStream(const AtomicDirectory& directory, QString name)
+    : directory_(directory.fd_), directoryPath_(directory.path_), name_(std::move(name)) {
+    if (!isPlainName(name_)) cannotCreate(name_, EINVAL);
+    if (directory_ < 0) cannotCreate(name_, directory.openError_);
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temporaryName_ = temporaryName();
+        // Exclusive: never an existing file or a link planted at the name.
+        fd_ = ::openat(directory_, temporaryName_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        temporaryName_.clear();
+        cannotCreate(name_);
+    }
+}
+
+AtomicFileStream::AtomicFileStream(AtomicFileStream&& other) noexcept
+    : directory_(other.directory_),
+      directoryPath_(std::move(other.directoryPath_)),
+      name_(std::move(other.name_)),
+      temporaryName_(std::exchange(other.temporaryName_, {})),
+      fd_(std::exchange(other.fd_, -1)) {}
+
+AtomicFileStream::~AtomicFileStream() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temporaryName_.isEmpty()) ::unlinkat(directory_, temporaryName_.constData(), 0);
+}
+
+void AtomicFileStream::append(const char* data, std::size_t size) {
+    if (fd_ < 0) cannotCreate(name_, EBADF);
+    if (!writeAll(fd_, QByteArray::fromRawData(data, static_cast<qsizetype>(size)))) cannotCreate(name_);
+}
+
+void AtomicFileStream::commit() {
+    if (fd_ < 0) cannotCreate(name_, EBADF);
+    if (diskFlush(DiskFlush::FileData, fd_) != 0) cannotFlush(directoryPath_);
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) cannotCreate(name_);
+    if (::renameat(directory_, temporaryName_.constData(), directory_, QFile::encodeName(name_).constData()) != 0)
+        cannotCreate(name_);
+    temporaryName_.clear();
+    if (!flushDirectory(directory_)) cannotFlush(directoryPath_);
+}
+
 void writeFilesAtomically(const QString& directory, const std::vector<ExportFile>& files, Flush flush) {
     // Names are checked before the directory is opened, so that a bad name
     // is reported as such even where the directory is missing.

@@ -89,6 +89,7 @@ public:
     void flushAhead() const;
 
 private:
+    friend class AtomicFileStream;
     // fd < 0 takes its cause from errno.
     AtomicDirectory(QString path, int fd);
     // Keeps the first failure for flush() to report.
@@ -98,6 +99,37 @@ private:
     int openError_ = 0;
     // The cause of the first failed flush, 0 while none failed.
     mutable std::atomic<int> flushError_{0};
+};
+
+// One file written piece by piece, for a document too large to be held
+// whole (the pages of a sheet of labels), under the same rules: its bytes
+// go to a hidden temporary file in the directory, and only commit() flushes
+// them to the disk and renames the file over its name. Destroyed without a
+// commit (after a failed write, say), it removes the temporary file and
+// leaves the old file at the name as it was. The directory must stay open
+// while the stream lives. Movable, not copyable.
+class AtomicFileStream {
+public:
+    // Throws FileSystemError "Datei <name> kann nicht erstellt werden".
+    AtomicFileStream(const AtomicDirectory& directory, QString name);
+    ~AtomicFileStream();
+    AtomicFileStream(AtomicFileStream&& other) noexcept;
+    AtomicFileStream& operator=(AtomicFileStream&&) = delete;
+    AtomicFileStream(const AtomicFileStream&) = delete;
+    AtomicFileStream& operator=(const AtomicFileStream&) = delete;
+
+    // Throws FileSystemError as the constructor.
+    void append(const char* data, std::size_t size);
+    // The file's data on the disk, then its name, then the directory's
+    // entry; throws FileSystemError naming the file, or the directory
+    // when its flush fails.
+    void commit();
+
+private:
+    int directory_;
+    QString directoryPath_, name_;
+    QByteArray temporaryName_;
+    int fd_ = -1;
 };
 
 // Writes the files into the directory ("." is the current directory), in
