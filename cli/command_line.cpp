@@ -2,10 +2,12 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QRegularExpression>
 
 #include <algorithm>
 
 #include "core/drawing_options.h"
+#include "core/sheet_layouts.h"
 #include "core/symbologies.h"
 
 namespace tarvel::cli {
@@ -178,14 +180,88 @@ bool refusesScientificNumbers(Symbology symbology) {
     return false;
 }
 
+// A --label-text: text with {N} for the batch's column N; every brace
+// belongs to such a place.
+void checkLabelText(const QString& text) {
+    static const QRegularExpression place(QStringLiteral("\\{([0-9]+)\\}"));
+    QString rest = text;
+    for (auto match = place.globalMatch(text); match.hasNext();) {
+        const auto m = match.next();
+        if (m.captured(1).toInt() < 1)
+            throw UsageError{QStringLiteral("--label-text: »%1«: die Spalten zählen ab {1}").arg(shownSafely(text))};
+    }
+    rest.remove(place);
+    if (rest.contains(u'{') || rest.contains(u'}'))
+        throw UsageError{QStringLiteral("--label-text: »%1«: Klammern nur um eine Spaltennummer, z. B. »{4} €«")
+                             .arg(shownSafely(text))};
+}
+
+// The options of --sheet, which draws every batch line as a label of a
+// sheet: the label decides the module width, the bar height and the quiet
+// zones, and the one file is the PDF at --out.
+SheetRun readSheetOptions(const QCommandLineParser& parser) {
+    SheetRun sheet;
+    const auto optional = [&](const char* name) -> std::optional<std::string> {
+        if (!parser.isSet(QString::fromLatin1(name))) return std::nullopt;
+        return parser.value(QString::fromLatin1(name)).toStdString();
+    };
+    const std::optional<std::string> margins = optional("sheet-margins"), pitch = optional("sheet-pitch");
+    try {
+        sheet.layout = readSheetLayout(parser.value(QStringLiteral("sheet")).toStdString(), margins, pitch);
+    } catch (const SheetLayoutError& e) {
+        throw UsageError{QString::fromStdString(e.what())};
+    }
+    for (const char* option : {"factor", "bar-height", "quiet-zone", "size", "formats", "name", "stdout"})
+        if (parser.isSet(QString::fromLatin1(option)))
+            throw UsageError{QStringLiteral("--%1 gilt nicht mit --sheet: das Etikett bestimmt Modulbreite, "
+                                            "Balkenhöhe und Ruhezonen, und --out nennt die eine PDF-Datei")
+                                 .arg(QString::fromLatin1(option))};
+    if (!parser.isSet(QStringLiteral("batch")))
+        throw UsageError{QStringLiteral("--sheet braucht --batch: ein Etikett je Zeile")};
+    if (const std::optional<std::string> width = optional("module-width")) {
+        const std::optional<int> micrometres = micrometresFromText(*width);
+        if (!micrometres || *micrometres < kMinModuleMicrometres || *micrometres > kMaxModuleMicrometres)
+            throw UsageError{QStringLiteral("--module-width: »%1« ist keine Modulbreite von %2 bis %3")
+                                 .arg(shownSafely(QString::fromStdString(*width)),
+                                      millimetresText(kMinModuleMicrometres), millimetresText(kMaxModuleMicrometres))};
+        sheet.moduleMicrometres = micrometres;
+    }
+    if (parser.isSet(QStringLiteral("dpi")))
+        sheet.dpi = integerOption(parser, QStringLiteral("dpi"), kMinFileDpi, kMaxFileDpi);
+    sheet.labelText = parser.values(QStringLiteral("label-text"));
+    for (const QString& text : sheet.labelText) checkLabelText(text);
+    sheet.textAbove = parser.isSet(QStringLiteral("label-text-above"));
+    if (parser.isSet(QStringLiteral("start")))
+        sheet.start = integerOption(parser, QStringLiteral("start"), 0, sheet.layout.labelsPerSheet() - 1);
+    if (parser.isSet(QStringLiteral("copies")))
+        sheet.copies = integerOption(parser, QStringLiteral("copies"), 1, 10000);
+    return sheet;
+}
+
+// The options that belong to --sheet, refused without it.
+void refuseSheetOptionsWithoutSheet(const QCommandLineParser& parser) {
+    for (const char* option : {"sheet-margins", "sheet-pitch", "label-text", "label-text-above", "start", "copies"})
+        if (parser.isSet(QString::fromLatin1(option)))
+            throw UsageError{QStringLiteral("--%1 gilt nur mit --sheet").arg(QString::fromLatin1(option))};
+}
+
 Invocation invocationFrom(const QCommandLineParser& parser, const QStringList& notUtf8) {
     for (const char* option : {"data", "data-hex", "name"}) refuseIfNotUtf8(parser, option, notUtf8);
     if (!parser.positionalArguments().isEmpty())
         throw UsageError{QStringLiteral("Unerwartetes Argument »%1«; die Daten gehören hinter --data")
                              .arg(shownSafely(parser.positionalArguments().first()))};
     Invocation run;
+    OptionValues drawingValues = drawingOptionValues(parser);
+    if (parser.isSet(QStringLiteral("sheet"))) {
+        run.sheet = readSheetOptions(parser);
+        // The label's module: read with the sheet, in millimetres alone.
+        drawingValues.erase("module-width");
+        drawingValues.erase("dpi");
+    } else {
+        refuseSheetOptionsWithoutSheet(parser);
+    }
     try {
-        const DrawingOptions drawing = readDrawingOptions(drawingOptionValues(parser));
+        const DrawingOptions drawing = readDrawingOptions(drawingValues);
         run.request = drawing.request;
         run.standardQuietZone = drawing.standardQuietZone;
         run.module = drawing.module;
@@ -196,6 +272,8 @@ Invocation invocationFrom(const QCommandLineParser& parser, const QStringList& n
 
     run.outDirectory = parser.value(QStringLiteral("out"));
     if (run.outDirectory.isEmpty()) throw UsageError{QStringLiteral("--out: das Verzeichnis fehlt")};
+    if (run.sheet && !parser.isSet(QStringLiteral("out")))
+        throw UsageError{QStringLiteral("--sheet braucht --out DATEI.pdf: die Datei der Etikettenbögen")};
     run.formats = formatList(parser.value(QStringLiteral("formats")));
     run.toStdout = parser.isSet(QStringLiteral("stdout"));
 
@@ -378,6 +456,31 @@ Parsed parseCommandLine(const QStringList& arguments, const QStringList& notUtf8
                            QStringLiteral(
                                "Vervollständigt Daten wie das Fenster (kürzt, ersetzt eine falsche Prüfziffer, "
                                "ergänzt eine 0) und meldet jede Änderung, statt sie abzulehnen (Vorgabe: aus).")),
+        withValue("sheet",
+                  QStringLiteral("Schreibt jede --batch-Zeile als Etikett auf Etikettenbögen in die eine PDF-Datei "
+                                 "--out: ein Format aus »--sheet list« (z. B. a4-3x8-70x37) oder SEITE "
+                                 "SPALTENxZEILEN BREITExHÖHE in Millimetern, z. B. 'A4 3x8 70x37' (mittig, ohne "
+                                 "Abstände); »--sheet list« zeigt die Formate (ohne Vorgabe)."),
+                  "FORMAT"),
+        withValue("sheet-margins",
+                  QStringLiteral("Rand oben und links des ersten Etiketts in Millimetern, z. B. 15.15,7.25 "
+                                 "(Vorgabe: mittig)."),
+                  "OBEN,LINKS"),
+        withValue("sheet-pitch",
+                  QStringLiteral("Abstand von Etikett zu Etikett waagerecht und senkrecht in Millimetern, "
+                                 "z. B. 66,38.1 (Vorgabe: die Etikettengröße)."),
+                  "H,V"),
+        withValue("label-text",
+                  QStringLiteral("Eine Textzeile unter dem Strichcode, {N} für die Spalte N der Zeile, z. B. "
+                                 "'{4} €'; mehrmals für mehrere Zeilen (ohne Vorgabe)."),
+                  "TEXT"),
+        QCommandLineOption(QStringLiteral("label-text-above"),
+                           QStringLiteral("Setzt die Textzeilen über den Strichcode (Vorgabe: darunter).")),
+        withValue("start",
+                  QStringLiteral("Lässt die ersten N Etiketten des ersten Bogens frei, für einen angebrochenen "
+                                 "Bogen (Vorgabe: 0)."),
+                  "N"),
+        withValue("copies", QStringLiteral("Etiketten je Zeile, 1 bis 10000 (Vorgabe: 1)."), "N"),
         QCommandLineOption(QStringLiteral("verify"),
                            QStringLiteral("Liest jeden Strichcode so, wie er gezeichnet ist (ohne zusätzlichen Rand), "
                                           "zurück und schreibt nur, was sich als seine Daten liest (Vorgabe: aus).")),
@@ -404,13 +507,26 @@ Parsed parseCommandLine(const QStringList& arguments, const QStringList& notUtf8
         out.message = helpText(parser);
         return out;
     }
+    if (parser.isSet(QStringLiteral("sheet")) &&
+        parser.value(QStringLiteral("sheet")).trimmed().compare(QLatin1String("list"), Qt::CaseInsensitive) == 0) {
+        out.message = QString::fromStdString(sheetLayoutTable());
+        return out;
+    }
     if (parser.isSet(version)) {
         out.message = QStringLiteral("tarvel-cli %1\nLizenz: MIT (siehe LICENSE)\n").arg(QStringLiteral(TARVEL_VERSION));
         return out;
     }
     try {
         out.invocation = invocationFrom(parser, notUtf8);
+        // The batch draws its lines as files; the labels of a sheet come
+        // with its next version. Until then a sheet is refused after its
+        // options are checked, rather than its lines written as files.
+        if (out.invocation->sheet)
+            throw UsageError{
+                QStringLiteral("--sheet: Etikettenbögen schreibt diese Fassung von tarvel-cli noch "
+                               "nicht; »--sheet list« zeigt die Formate")};
     } catch (const UsageError& e) {
+        out.invocation.reset();
         out.exitCode = kExitUsage;
         out.message = e.message + QStringLiteral("\nMehr mit --help.");
     }

@@ -13,12 +13,28 @@
 #include "cli/batch_input.h"
 #include "cli/output_files.h"
 #include "core/drawing.h"
+#include "core/sheet_layouts.h"
 
 namespace tarvel::cli {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1;      // data refused or a file not written
 inline constexpr int kExitUsage = 2;        // the command line itself is wrong
+
+// --sheet: one label per batch line on sheets of labels, in one PDF.
+struct SheetRun {
+    SheetLayout layout;
+    // --label-text, one per line of text: the text with {N} for the
+    // batch's column N (counted from 1), e.g. "{4} €".
+    QStringList labelText;
+    bool textAbove = false;  // --label-text-above
+    int start = 0;           // --start: cells of the first sheet used before
+    int copies = 1;          // --copies: labels per batch line
+    // --module-width and --dpi: the module on every label, in whole dots
+    // at dpi when given; the largest that fits each label otherwise.
+    std::optional<int> moduleMicrometres;
+    std::optional<int> dpi;
+};
 
 struct Invocation {
     DrawRequest request;        // symbology and settings; data in single mode
@@ -44,6 +60,8 @@ struct Invocation {
     // --module-width and --dpi: the files at that module width on paper;
     // the request's factor is then 1.
     std::optional<PrintModule> module;
+    // --sheet: the PDF of labels at outDirectory, which then names the file.
+    std::optional<SheetRun> sheet;
 };
 
 // How the batch input of a run is read.
