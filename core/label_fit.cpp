@@ -178,6 +178,53 @@ std::string tooLarge(const SymbologyInfo& info, double width, double height, dou
            area(roomWidth, roomHeight) + " Platz";
 }
 
+struct ModuleChoice {
+    double module = 0;    // millimetres
+    std::string refusal;  // why none fits
+};
+
+// The module for a symbol of the shape `s`: the given one, or the largest
+// within the standard's range that the room takes; a refusal with the
+// figures when the symbol does not fit even at the smallest.
+ModuleChoice chooseModule(const SymbologyInfo& info, const SymbolModules& s, const LabelRequest& label, bool linearOpen,
+                          double roomWidth, double roomHeight, bool withText) {
+    const StandardMinimums& m = info.minimums;
+    const double minimumBar = m.barHeightMicrometres / 1000.0;
+    const ModuleRange range = moduleRange(info);
+    const bool given = label.moduleMicrometres.has_value();
+    double module = 0, largestUnrounded = 0;
+    if (given) {
+        module = roundedDown(*label.moduleMicrometres / 1000.0, label.dpi);
+    } else {
+        double largest = std::min(roomWidth / s.width, range.maximum / 1000.0);
+        largest = std::min(largest, linearOpen
+                                        ? largestModuleForHeight(s, roomHeight, m.barHeightPercentOfLength, minimumBar)
+                                        : roomHeight / s.height);
+        largestUnrounded = largest;
+        module = roundedDown(largest, label.dpi);
+    }
+    const double smallest = given ? module : range.minimum / 1000.0;
+    // Fits, but not in whole dots at the resolution.
+    if (!given && label.dpi && module < smallest - 1e-9 && largestUnrounded >= smallest) {
+        return {0, std::string(info.name) + ": die größte Modulbreite, die das Etikett fasst, ist bei " +
+                       std::to_string(*label.dpi) + " dpi " +
+                       std::to_string(std::lround(module * *label.dpi / kMillimetresPerInch)) + " Punkte (" +
+                       millimetres(module, 3) + ") breit, weniger als die kleinste der Norm (" +
+                       millimetres(smallest, 3) + ")"};
+    }
+    const double neededHeight =
+        linearOpen
+            ? std::max(m.barHeightPercentOfLength * s.length / 100 * smallest, minimumBar) + s.textLine * smallest
+            : s.height * smallest;
+    const bool fits = module > 0 && module >= smallest - 1e-9 && s.width * smallest <= roomWidth + 1e-9 &&
+                      neededHeight <= roomHeight + 1e-9;
+    if (!fits) {
+        return {0, tooLarge(info, s.width * smallest, neededHeight, smallest, given, roomWidth, roomHeight, withText)};
+    }
+
+    return {module, {}};
+}
+
 }  // namespace
 
 std::optional<std::string> labelTextBytes(TextView text) {
@@ -223,8 +270,6 @@ FittedLabel fitLabel(const DrawRequest& drawn, const LabelRequest& label) {
     r.factor = 1;
     useStandardQuietZones(r);
     const std::optional<NominalSize> nominal = nominalSize(r.symbology);
-    const StandardMinimums& m = info.minimums;
-    const double minimumBar = m.barHeightMicrometres / 1000.0;
     const bool linearOpen = !nominal && !info.isMatrix();
     const int probeBarHeight = 10;
     if (nominal) r.barHeight = fromAscii(std::to_string(nominal->barHeightModules));
@@ -233,43 +278,15 @@ FittedLabel fitLabel(const DrawRequest& drawn, const LabelRequest& label) {
     if (!symbol) return out;
     const SymbolModules s = modulesOf(*symbol, linearOpen ? probeBarHeight : 0);
 
-    const ModuleRange range = moduleRange(info);
-    const bool given = label.moduleMicrometres.has_value();
-    double module = 0, largestUnrounded = 0;
-    if (given) {
-        module = roundedDown(*label.moduleMicrometres / 1000.0, label.dpi);
-    } else {
-        double largest = std::min(roomWidth / s.width, range.maximum / 1000.0);
-        largest = std::min(largest, linearOpen
-                                        ? largestModuleForHeight(s, roomHeight, m.barHeightPercentOfLength, minimumBar)
-                                        : roomHeight / s.height);
-        largestUnrounded = largest;
-        module = roundedDown(largest, label.dpi);
-    }
-    const double smallest = given ? module : range.minimum / 1000.0;
-    // Fits, but not in whole dots at the resolution.
-    if (!given && label.dpi && module < smallest - 1e-9 && largestUnrounded >= smallest) {
-        out.refusal = std::string(info.name) + ": die größte Modulbreite, die das Etikett fasst, ist bei " +
-                      std::to_string(*label.dpi) + " dpi " +
-                      std::to_string(std::lround(module * *label.dpi / kMillimetresPerInch)) + " Punkte (" +
-                      millimetres(module, 3) + ") breit, weniger als die kleinste der Norm (" +
-                      millimetres(smallest, 3) + ")";
+    const ModuleChoice choice = chooseModule(info, s, label, linearOpen, roomWidth, roomHeight, !text.lines.empty());
+    if (!choice.refusal.empty()) {
+        out.refusal = choice.refusal;
         return out;
     }
-    const double neededHeight =
-        linearOpen
-            ? std::max(m.barHeightPercentOfLength * s.length / 100 * smallest, minimumBar) + s.textLine * smallest
-            : s.height * smallest;
-    const bool fits = module > 0 && module >= smallest - 1e-9 && s.width * smallest <= roomWidth + 1e-9 &&
-                      neededHeight <= roomHeight + 1e-9;
-    if (!fits) {
-        out.refusal = tooLarge(info, s.width * smallest, neededHeight, smallest, given, roomWidth, roomHeight,
-                               !text.lines.empty());
-        return out;
-    }
-
+    const double module = choice.module;
     if (linearOpen) {
-        const int bars = barModules(s, module, roomHeight, m.barHeightPercentOfLength, minimumBar);
+        const StandardMinimums& m = info.minimums;
+        const int bars = barModules(s, module, roomHeight, m.barHeightPercentOfLength, m.barHeightMicrometres / 1000.0);
         r.barHeight = fromAscii(std::to_string(bars));
         symbol = drawnSymbol(r, out.refusal);
         if (!symbol) return out;
