@@ -433,6 +433,8 @@ public:
         hb_buffer_destroy(buffer_);
     }
 
+    unsigned long long shapings() const { return shapings_; }
+
     TextBox measure(int pixelSize, TextView text) {
         FontAtSize& f = fontAt(pixelSize);
         const LaidOutText& laid = layOut(f, pixelSize, text);
@@ -493,6 +495,7 @@ private:
                                              : HB_DIRECTION_LTR);
         hb_buffer_guess_segment_properties(buffer_);  // the language
         hb_shape(face.shapingFont(), buffer_, nullptr, 0);
+        ++shapings_;
         if (!hb_buffer_allocation_successful(buffer_)) throw std::bad_alloc();
         unsigned count = 0;
         const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer_, &count);
@@ -655,6 +658,7 @@ private:
     std::unordered_map<int, std::unique_ptr<FontAtSize>> fonts_;
     std::list<CachedText> texts_;
     LaidOutText composed_;  // the text being painted, kept for its memory
+    unsigned long long shapings_ = 0;
 };
 
 // The bits of pixels x1..x2-1, x1 < x2, in a row whose leftmost pixel is
@@ -723,6 +727,8 @@ void paintText(MonoPicture& picture, int pixelSize, int x, int y, TextView text)
     if (pixelSize <= 0 || text.empty() || picture.empty()) return;
     textPainter().paint(picture, pixelSize, x, y, text);
 }
+
+unsigned long long textShapings() { return textPainter().shapings(); }
 
 bool textFontLookedUp() { return FontFiles::instance().lookedUp(); }
 

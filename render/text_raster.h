@@ -33,6 +33,11 @@ TextBox measureText(int pixelSize, TextView text);
 // less, or an empty text, paints nothing. Throws as measureText.
 void paintText(MonoPicture& picture, int pixelSize, int x, int y, TextView text);
 
+// How many times this thread has had HarfBuzz shape a text: each new
+// character and pair of characters once per size and script, every other
+// new text once, a text drawn again never.
+unsigned long long textShapings();
+
 // Whether this process has looked up the text font yet (it does so only
 // when a text is drawn or measured).
 bool textFontLookedUp();

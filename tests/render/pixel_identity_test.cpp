@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/drawing.h"
+#include "export/mono_bmp.h"
 #include "render/painter.h"
 #include "render/text_raster.h"
 #include "tests/render/qt_reference.h"
@@ -132,4 +133,44 @@ TEST(PixelIdentity, ASymbolWithoutTextLooksUpNoFont) {
     s.texts = {TextItem{0, 0, 8, U"1"}};
     paintPicture(s, 96);
     EXPECT_TRUE(textFontLookedUp());
+}
+
+// Each new text is shaped at most once: a UPC-A whose digit pairs are known
+// at its two sizes is put together from them without shaping, and a text
+// beyond Latin-1 is shaped once, when it is first drawn.
+TEST(PixelIdentity, ANewTextIsShapedAtMostOnce) {
+    DrawRequest r;
+    r.symbology = Symbology::UPCA;
+    r.data = U"03600029145";
+    const Symbol first = *draw(r).symbol;
+    // Every digit alone and every pair of digits, at each size of the UPC-A's texts.
+    Text pairs;
+    for (char32_t a = U'0'; a <= U'9'; ++a)
+        for (char32_t b = U'0'; b <= U'9'; ++b) pairs += {a, b, U' '};
+    Symbol known;
+    known.width = 4000;
+    known.height = 40;
+    for (const TextItem& item : first.texts) {
+        known.texts.push_back({0, 0, item.pointSize, pairs});
+        for (char32_t digit = U'0'; digit <= U'9'; ++digit)
+            known.texts.push_back({0, 0, item.pointSize, Text(1, digit)});
+    }
+    paintPicture(known, 96);
+
+    unsigned long long before = textShapings();
+    r.data = U"98765432101";
+    const Symbol fresh = *draw(r).symbol;
+    const MonoPicture once = paintPicture(fresh, 96);
+    EXPECT_EQ(textShapings(), before) << "a new UPC-A text of known pairs";
+    EXPECT_TRUE(monochromeImage(once) == toMonochrome(testsupport::paintWithQPainter(fresh, 96)));
+
+    Symbol beyond;
+    beyond.width = 200;
+    beyond.height = 30;
+    beyond.texts = {TextItem{0, 0, 8, U"5 \u20AC \u0141\u00F3d\u017A"}};
+    before = textShapings();
+    paintPicture(beyond, 96);
+    EXPECT_EQ(textShapings(), before + 1);
+    paintPicture(beyond, 96);
+    EXPECT_EQ(textShapings(), before + 1) << "drawn again";
 }
