@@ -82,7 +82,8 @@ bool writePng(const MonoPicture& mono, int pixelsPerMetreX, int pixelsPerMetreY,
 QByteArray pngBytesStating(const MonoPicture& mono, int pixelsPerMetreX, int pixelsPerMetreY) {
     if (mono.empty()) throw InputRejected("Es ist kein Bild da; es wurde nichts gespeichert.");
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(mono.sizeInBytes() / 4 + 256));
+    const std::size_t expected = mono.sizeInBytes() / 4 + 256;
+    bytes.reserve(static_cast<qsizetype>(expected));
     PngOutput output{&bytes};
     if (!writePng(mono, pixelsPerMetreX, pixelsPerMetreY, output)) {
         if (output.outOfMemory) throw std::bad_alloc();

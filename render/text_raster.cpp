@@ -207,7 +207,7 @@ constexpr int kLargestHintedPixelSize = 64;
 // (whose advances are the hinted ones FreeType gives) and its glyphs.
 class SizedFace {
 public:
-    SizedFace(FT_Library library, const FontFile& file, int pixelSize) : file_(file) {
+    SizedFace(FT_Library library, const FontFile& file, int pixelSize) {
         if (FT_New_Memory_Face(library, file.bytes.data(), static_cast<FT_Long>(file.bytes.size()), file.faceIndex,
                                &face_) != 0)
             refuseFont("die Schriftdatei \xE2\x80\x9E" + file.path + "\xE2\x80\x9C ist keine lesbare Schrift");
@@ -317,7 +317,6 @@ private:
         }
     }
 
-    const FontFile& file_;
     FT_Face face_ = nullptr;
     hb_font_t* font_ = nullptr;
     int ascent_ = 0, descent_ = 0;
