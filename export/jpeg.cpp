@@ -1,7 +1,9 @@
 #include "export/jpeg.h"
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -69,19 +71,16 @@ struct MemoryDestination {
 // so that a row is expanded a byte at a time.
 using ExpansionTable = std::array<std::array<JSAMPLE, 24>, 256>;
 
-void makeExpansionTable(const QImage& mono, ExpansionTable& table) {
-    const QRgb colours[2] = {mono.color(0), mono.color(1)};
-    for (int value = 0; value < 256; ++value)
-        for (int k = 0; k < 8; ++k) {
-            const QRgb c = colours[(value >> (7 - k)) & 1];
-            const std::size_t at = 3 * static_cast<std::size_t>(k);
-            table[value][at] = static_cast<JSAMPLE>(qRed(c));
-            table[value][at + 1] = static_cast<JSAMPLE>(qGreen(c));
-            table[value][at + 2] = static_cast<JSAMPLE>(qBlue(c));
+// A clear bit black, a set bit white.
+void makeExpansionTable(ExpansionTable& table) {
+    for (std::size_t value = 0; value < 256; ++value)
+        for (std::size_t k = 0; k < 8; ++k) {
+            const auto level = static_cast<JSAMPLE>((value >> (7 - k)) & 1u ? 255 : 0);
+            std::fill_n(table[value].begin() + static_cast<std::ptrdiff_t>(3 * k), 3, level);
         }
 }
 
-void expandRow(const uchar* bits, int width, const ExpansionTable& table, JSAMPLE* row) {
+void expandRow(const std::uint8_t* bits, int width, const ExpansionTable& table, JSAMPLE* row) {
     const int fullBytes = width / 8;
     for (int i = 0; i < fullBytes; ++i, row += 24) std::memcpy(row, table[bits[i]].data(), 24);
     if (width % 8) std::memcpy(row, table[bits[fullBytes]].data(), static_cast<size_t>(3 * (width % 8)));
@@ -89,7 +88,7 @@ void expandRow(const uchar* bits, int width, const ExpansionTable& table, JSAMPL
 
 // Everything between setjmp and the end of compression uses only objects
 // made before setjmp.
-bool compress(const QImage& mono, const ExpansionTable& table, std::vector<JSAMPLE>& row,
+bool compress(const MonoPicture& mono, const ExpansionTable& table, std::vector<JSAMPLE>& row,
               MemoryDestination& destination, ErrorJump& error, int dotsPerInch) {
     jpeg_compress_struct cinfo;
     cinfo.err = error.install();
@@ -113,7 +112,7 @@ bool compress(const QImage& mono, const ExpansionTable& table, std::vector<JSAMP
     jpeg_start_compress(&cinfo, TRUE);
     JSAMPROW rows[1] = {row.data()};
     while (cinfo.next_scanline < cinfo.image_height) {
-        expandRow(mono.constScanLine(static_cast<int>(cinfo.next_scanline)), mono.width(), table, row.data());
+        expandRow(mono.row(static_cast<int>(cinfo.next_scanline)), mono.width(), table, row.data());
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -133,9 +132,13 @@ bool growJpegBuffer(QByteArray& buffer, qsizetype newSize) noexcept {
 }
 
 QByteArray jpegBytes(const QImage& picture, JpegBufferGrowth grow, int dotsPerInch) {
-    const QImage mono = toMonochrome(picture);
+    return jpegBytes(monoPictureOf(picture), grow, dotsPerInch);
+}
+
+QByteArray jpegBytes(const MonoPicture& mono, JpegBufferGrowth grow, int dotsPerInch) {
+    if (mono.empty()) throw InputRejected("Es ist kein Bild da; es wurde nichts gespeichert.");
     ExpansionTable table;
-    makeExpansionTable(mono, table);
+    makeExpansionTable(table);
     std::vector<JSAMPLE> row(static_cast<size_t>(mono.width()) * 3);
     QByteArray bytes;
     MemoryDestination destination{};

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include "render/picture.h"
+
 namespace tarvel {
 
 inline constexpr int kJpegQuality = 90;
@@ -17,13 +19,16 @@ using JpegBufferGrowth = bool (*)(QByteArray& buffer, qsizetype newSize) noexcep
 
 bool growJpegBuffer(QByteArray& buffer, qsizetype newSize) noexcept;
 
-// Compresses the 1-bit form of the picture (toMonochrome), each pixel sent to
-// libjpeg as red, green and blue. The compressed bytes go straight into a
+// Compresses the 1-bit picture, each pixel sent to libjpeg as red, green
+// and blue (0 or 255 each). The compressed bytes go straight into a
 // buffer of ours, grown by doubling through `grow` (tests put a failing one
 // in). `dotsPerInch`, when not 0, becomes the JFIF density; 0 keeps
 // jpeg_set_defaults' aspect ratio 1:1 without a unit, as the window's export
 // writes it. Throws std::bad_alloc when memory runs out, ConvertError when
 // libjpeg refuses otherwise.
+QByteArray jpegBytes(const MonoPicture& picture, JpegBufferGrowth grow = growJpegBuffer, int dotsPerInch = 0);
+
+// The same of the 1-bit form of a Qt picture (toMonochrome).
 QByteArray jpegBytes(const QImage& picture, JpegBufferGrowth grow = growJpegBuffer, int dotsPerInch = 0);
 
 }  // namespace tarvel

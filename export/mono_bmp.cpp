@@ -1,5 +1,6 @@
 #include "export/mono_bmp.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -20,11 +21,6 @@ bool isMonoBlackWhite(const QImage& image) {
     return image.format() == QImage::Format_Mono && image.colorCount() == 2 &&
            (image.color(0) & 0xFFFFFF) == (kBlack & 0xFFFFFF) &&
            (image.color(1) & 0xFFFFFF) == (kWhite & 0xFFFFFF);
-}
-
-// Row length in bytes of a 1-bit bitmap row padded to 4 bytes.
-qsizetype monoRowBytes(int width) {
-    return (static_cast<qsizetype>(width) + 31) / 32 * 4;
 }
 
 // Nearer to white than to black in RGB space exactly when the channel sum
@@ -99,7 +95,7 @@ void putLittleEndian16(uchar*& at, quint16 v) {
 }
 
 // BITMAPINFOHEADER and the two colour table entries of a 1-bit picture.
-void putDibInfo(uchar* at, const QImage& mono, qsizetype imageSize, int pixelsPerMetre) {
+void putDibInfo(uchar* at, const MonoPicture& mono, qsizetype imageSize, int pixelsPerMetre) {
     putLittleEndian32(at, kInfoHeaderSize);
     putLittleEndian32(at, static_cast<quint32>(mono.width()));
     putLittleEndian32(at, static_cast<quint32>(mono.height()));  // positive: rows bottom-up
@@ -115,48 +111,61 @@ void putDibInfo(uchar* at, const QImage& mono, qsizetype imageSize, int pixelsPe
     putLittleEndian32(at, 0x00FFFFFF);  // entry 1: white
 }
 
-// The rows of a 1-bit picture bottom-up, each padded to 4 bytes.
-void putDibBits(uchar* at, const QImage& mono, qsizetype stride) {
+// The rows of a 1-bit picture bottom-up. The picture's rows are a DIB's:
+// the leftmost pixel in the highest bit, padded to 4 bytes; the bits past
+// the right edge are cleared once more, so that the same picture always
+// gives the same bytes.
+void putDibBits(uchar* at, const MonoPicture& mono) {
     const int width = mono.width();
     const int height = mono.height();
-    const auto fullBytes = static_cast<std::size_t>(width / 8);
+    const std::size_t stride = mono.stride();
     const int restBits = width % 8;
-    const uchar restMask = static_cast<uchar>(0xFF00 >> restBits);
-    const uchar* src = mono.constBits();
-    const qsizetype srcStride = mono.bytesPerLine();
-    for (int y = 0; y < height; ++y, src += srcStride) {
-        uchar* dst = at + (height - 1 - y) * stride;
-        // Format_Mono keeps the leftmost pixel in the highest bit, as a DIB
-        // does; the bits past the right edge and the padding are cleared so
-        // that the same picture always gives the same bytes.
-        std::memcpy(dst, src, fullBytes);
-        std::size_t written = fullBytes;
-        if (restBits) dst[written++] = src[fullBytes] & restMask;
-        std::memset(dst + written, 0, static_cast<std::size_t>(stride) - written);
+    const auto restMask = static_cast<uchar>(0xFF00 >> restBits);
+    for (int y = 0; y < height; ++y) {
+        uchar* dst = at + static_cast<std::size_t>(height - 1 - y) * stride;
+        std::memcpy(dst, mono.row(y), stride);
+        if (restBits) dst[width / 8] &= restMask;
     }
 }
 
 }  // namespace
 
-MonochromeDib monochromeDib(const QImage& picture, int pixelsPerMetre) {
+MonoPicture monoPictureOf(const QImage& picture) {
     const QImage mono = toMonochrome(picture);
-    const qsizetype stride = monoRowBytes(mono.width());
-    const qsizetype imageSize = stride * mono.height();
+    MonoPicture out(mono.width(), mono.height());
+    if (out.empty()) throw std::bad_alloc();
+    const int width = mono.width();
+    const auto fullBytes = static_cast<std::size_t>(width / 8);
+    const int restBits = width % 8;
+    const auto restMask = static_cast<uchar>(0xFF00 >> restBits);
+    for (int y = 0; y < mono.height(); ++y) {
+        const uchar* src = mono.constScanLine(y);
+        std::uint8_t* dst = out.row(y);
+        std::memcpy(dst, src, fullBytes);
+        std::size_t written = fullBytes;
+        if (restBits) dst[written++] = src[fullBytes] & restMask;
+        std::memset(dst + written, 0, out.stride() - written);
+    }
+    return out;
+}
+
+MonochromeDib monochromeDib(const MonoPicture& mono, int pixelsPerMetre) {
+    if (mono.empty()) throw InputRejected("Es ist kein Bild da; es wurde nichts gespeichert.");
+    const auto imageSize = static_cast<qsizetype>(mono.sizeInBytes());
     MonochromeDib dib;
     dib.info = QByteArray(kInfoHeaderSize + kColourTableSize, Qt::Uninitialized);
     dib.bits = QByteArray(imageSize, Qt::Uninitialized);
     if (dib.info.size() != kInfoHeaderSize + kColourTableSize || dib.bits.size() != imageSize) throw std::bad_alloc();
     putDibInfo(reinterpret_cast<uchar*>(dib.info.data()), mono, imageSize, pixelsPerMetre);
-    putDibBits(reinterpret_cast<uchar*>(dib.bits.data()), mono, stride);
+    putDibBits(reinterpret_cast<uchar*>(dib.bits.data()), mono);
     return dib;
 }
 
-QByteArray bmpBytes(const QImage& picture, int pixelsPerMetre) {
+QByteArray bmpBytes(const MonoPicture& mono, int pixelsPerMetre) {
+    if (mono.empty()) throw InputRejected("Es ist kein Bild da; es wurde nichts gespeichert.");
     // One buffer, written in place: a batch writes many small files, and
     // every extra copy and allocation shows in its rate.
-    const QImage mono = toMonochrome(picture);
-    const qsizetype stride = monoRowBytes(mono.width());
-    const qsizetype imageSize = stride * mono.height();
+    const auto imageSize = static_cast<qsizetype>(mono.sizeInBytes());
     const qsizetype offBits = kFileHeaderSize + kInfoHeaderSize + kColourTableSize;
     const qsizetype fileSize = offBits + imageSize;
     QByteArray out(fileSize, Qt::Uninitialized);
@@ -169,8 +178,16 @@ QByteArray bmpBytes(const QImage& picture, int pixelsPerMetre) {
     putLittleEndian16(at, 0);
     putLittleEndian32(at, static_cast<quint32>(offBits));
     putDibInfo(at, mono, imageSize, pixelsPerMetre);
-    putDibBits(at + kInfoHeaderSize + kColourTableSize, mono, stride);
+    putDibBits(at + kInfoHeaderSize + kColourTableSize, mono);
     return out;
+}
+
+MonochromeDib monochromeDib(const QImage& picture, int pixelsPerMetre) {
+    return monochromeDib(monoPictureOf(picture), pixelsPerMetre);
+}
+
+QByteArray bmpBytes(const QImage& picture, int pixelsPerMetre) {
+    return bmpBytes(monoPictureOf(picture), pixelsPerMetre);
 }
 
 }  // namespace tarvel

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include "render/picture.h"
+
 namespace tarvel {
 
 // The picture, in any format, with 1 bit per pixel (QImage::Format_Mono),
@@ -16,6 +18,10 @@ namespace tarvel {
 // picture and std::bad_alloc when the copy cannot be made.
 QImage toMonochrome(const QImage& picture);
 
+// The 1-bit form of the picture (toMonochrome) as the painter's picture
+// type: the same bits, the bits past the right edge cleared.
+MonoPicture monoPictureOf(const QImage& picture);
+
 // A device-independent bitmap of 1 bit per pixel, as a BMP file and an
 // enhanced metafile both carry it.
 struct MonochromeDib {
@@ -23,12 +29,15 @@ struct MonochromeDib {
     QByteArray bits;  // rows bottom-up, padded to 4 bytes, unused bits 0
 };
 
-// Pictures that are not yet 1-bit are turned so first (toMonochrome).
 // `pixelsPerMetre` is the resolution the header states; 0 states none, as
 // the window's export does.
-MonochromeDib monochromeDib(const QImage& picture, int pixelsPerMetre = 0);
+MonochromeDib monochromeDib(const MonoPicture& picture, int pixelsPerMetre = 0);
 
 // The complete BMP file.
+QByteArray bmpBytes(const MonoPicture& picture, int pixelsPerMetre = 0);
+
+// The same of a Qt picture, turned into its 1-bit form first (toMonochrome).
+MonochromeDib monochromeDib(const QImage& picture, int pixelsPerMetre = 0);
 QByteArray bmpBytes(const QImage& picture, int pixelsPerMetre = 0);
 
 // A resolution in dots per inch as pixels per metre, to the nearest

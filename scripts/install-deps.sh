@@ -16,8 +16,10 @@ run_packages=(
   cmake ninja-build g++ make pkg-config ccache
   qt6-base-dev libgl-dev qt6-translations-l10n
   libjpeg-dev
+  libpng-dev  # "Bar.png", written through libpng
   libicu-dev
   fonts-liberation2 fontconfig libfontconfig-dev
+  libfreetype-dev libharfbuzz-dev  # the painter's text: glyphs and shaping
   librsvg2-bin  # the icon's PNG sizes are rendered at build time
   libzxing-dev  # the programs read their own symbols back (tarvel-cli --verify)
 )
