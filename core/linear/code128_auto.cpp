@@ -142,22 +142,23 @@ constexpr std::array<std::array<Step, kStates>, kItemKinds> kTaking = [] {
 // items, or the cheapest changes of set and latch (kStanding) to another
 // state's. A change of code set costs one symbol character and keeps the
 // latch; the FNC4 pair that latches or unlatches costs two and exists in A
-// and B only, so from C a change of latch goes by A or B (3) and, to end in
-// C again, back (4). Sums with kUnreachable stay far below INT_MAX and are
-// cut back to it. The costs are written in place one by one, as the next
-// item reads them (a row copied in whole would stall those reads).
+// and B only: from A or B the latch changes for 2 in place and for 3 into
+// another set, from C for 3 into A or B and for 4 back into C. Code sets A
+// and B take every item, so each cost is finite (kUnreachable, where code
+// set C cannot take the item, stays far below INT_MAX with these sums).
+// The costs are written in place one by one, as the next item reads them
+// (a row copied in whole would stall those reads).
 constexpr void settleChanges(const std::array<int, kStates>& taking, std::array<int, kStates>& cost) {
     auto at = [&taking](int set, int latch) { return taking[state(set, latch == 1)]; };
+    const std::array<int, 2> cheapest = {std::min({at(kA, 0), at(kB, 0), at(kC, 0)}),
+                                         std::min({at(kA, 1), at(kB, 1), at(kC, 1)})};
     for (int latch : {0, 1}) {
         const int other = 1 - latch;
-        const int anyKeeping = std::min({at(kA, latch), at(kB, latch), at(kC, latch)});
-        const int anyChanging = std::min({at(kA, other), at(kB, other), at(kC, other)});
-        for (int set : {kA, kB, kC}) {
-            const int keeping = std::min(at(set, latch), 1 + anyKeeping);
-            const int changing = set == kC ? std::min(4 + at(kC, other), 3 + std::min(at(kA, other), at(kB, other)))
-                                           : 2 + std::min(at(set, other), 1 + anyChanging);
-            cost[state(set, latch == 1)] = std::min({keeping, changing, kUnreachable});
-        }
+        for (int set : {kA, kB})
+            cost[state(set, latch == 1)] =
+                std::min({at(set, latch), 1 + cheapest[latch], 2 + at(set, other), 3 + cheapest[other]});
+        cost[state(kC, latch == 1)] = std::min(
+            {at(kC, latch), 1 + cheapest[latch], 3 + std::min(at(kA, other), at(kB, other)), 4 + at(kC, other)});
     }
 }
 
@@ -191,16 +192,17 @@ constexpr bool settleChangesAgreesWithTheSteps() {
 static_assert(settleChangesAgreesWithTheSteps());
 
 // cost[i][st]: the fewest symbol characters that encode items[i..] from
-// state st; kUnreachable where no encoding goes on from there. One table
-// for the whole search, made once per call.
+// state st; kUnreachable where no encoding goes on from there.
 using CostTable = std::vector<std::array<int, kStates>>;
 
-// The table from the last item back to the first: each state's cheapest
-// step that takes items, then the cheapest changes of set and latch before
-// it, which stay at the item.
-CostTable costTable(TextView items) {
+// Fills the table from the last item back to the first: each state's
+// cheapest step that takes items, then the cheapest changes of set and
+// latch before it, which stay at the item. The table is sized here and
+// every row written, so one table can serve search after search.
+void fillCostTable(TextView items, CostTable& cost) {
     const std::size_t n = items.size();
-    CostTable cost(n + 1);  // the row after the last item: all 0
+    cost.resize(n + 1);
+    cost[n].fill(0);  // after the last item
     for (std::size_t k = n; k-- > 0;) {
         const std::array<Step, kStates>& steps = kTaking[itemKind(items, k)];
         std::array<int, kStates> taking{};
@@ -210,7 +212,6 @@ CostTable costTable(TextView items) {
         }
         settleChanges(taking, cost[k]);
     }
-    return cost;
 }
 
 [[noreturn]] void refuseUnencodable() {
@@ -268,11 +269,17 @@ void requireCode128AutoData(TextView data) {
 }
 
 Code128Encoding shortestCode128(TextView items) {
-    const CostTable cost = costTable(items);
+    // One table per thread, kept from search to search: a redraw on every
+    // keystroke allocates none. One that a long text made large is given
+    // back afterwards.
+    constexpr std::size_t kKeptRows = 4096;
+    thread_local CostTable cost;
+    fillCostTable(items, cost);
     const int st = startState(cost);
     Code128Encoding out;
     out.start = setOf(st) == kA ? Code128Variant::A : setOf(st) == kB ? Code128Variant::B : Code128Variant::C;
     Text values = cheapestPath(items, cost, st);
+    if (cost.size() > kKeptRows) CostTable().swap(cost);
     values += static_cast<char32_t>(code128CheckValue(code128StartValue(out.start), values) + 32);
     out.symbolText = std::move(values);
     return out;
