@@ -31,6 +31,7 @@ test_packages=(
   clang-tidy clang-format  # `make lint`
   python3  # scripts/tidy.sh reads the build's compile_commands.json
   libbenchmark-dev libzint-dev zint
+  hyperfine  # tarvel-cli's start against zint's, one symbol to standard output
   libzbar-dev  # a second reader, independent of zxing-cpp, for the tests
   libdmtx-dev  # the second reader of Data Matrix
   xvfb xauth imagemagick
