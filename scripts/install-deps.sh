@@ -22,6 +22,7 @@ run_packages=(
   libfreetype-dev libharfbuzz-dev  # the painter's text: glyphs and shaping
   librsvg2-bin  # the icon's PNG sizes are rendered at build time
   libzxing-dev  # the programs read their own symbols back (tarvel-cli --verify)
+  libxxhash-dev  # tarvel-cli's batch tells its file names apart by their XXH3 fingerprints
 )
 
 test_packages=(
