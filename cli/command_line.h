@@ -5,10 +5,10 @@
 // is a usage error that names the option and what it accepts.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QString>
-#include <QStringList>
 
 #include "cli/batch_input.h"
 #include "cli/output_files.h"
@@ -53,12 +53,16 @@ BatchFormat batchFormat(const Invocation& run);
 // code (help, version, usage error).
 struct Parsed {
     std::optional<Invocation> invocation;
-    QString message;        // help and version go to standard output, errors to standard error
+    // UTF-8; help and version go to standard output, errors to standard
+    // error.
+    std::string message;
     int exitCode = kExitOk;
 };
 
-// notUtf8: the arguments whose bytes are no valid UTF-8, as decoded; a
-// --data or --name taken from one of them is refused.
-Parsed parseCommandLine(const QStringList& arguments, const QStringList& notUtf8 = {});
+// The arguments as the program got them (the first is its name, as the
+// help shows it), bytes meant as UTF-8. A --data, --data-hex or --name
+// whose bytes are no UTF-8 is refused; other values are read with each
+// ill-formed sequence as U+FFFD.
+Parsed parseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace tarvel::cli
