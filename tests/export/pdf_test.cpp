@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "export/pdf.h"
+#include "export/qt_bytes.h"
 #include "render/painter.h"
 #include "tests/export/drawn_symbol.h"
 #include "tests/support/decode.h"
@@ -41,7 +42,7 @@ TEST(PdfWriter, PageAtItsResolutionShowsThePicturesBarsExactly) {
     for (const PdfCase& c : cases()) {
         SCOPED_TRACE(c.name);
         const QImage picture = paintSymbol(c.symbol, 96);
-        const QImage page = testsupport::rasterisePdf(pdfBytes(c.symbol, 96, c.pageDpi), c.pageDpi);
+        const QImage page = testsupport::rasterisePdf(byteArray(pdfBytes(c.symbol, 96, c.pageDpi)), c.pageDpi);
         ASSERT_FALSE(page.isNull());
         // The page is the picture's size: nothing is cut off, nothing added.
         EXPECT_EQ(page.size(), picture.size());
@@ -62,7 +63,7 @@ TEST(PdfWriter, PageAtItsResolutionShowsThePicturesBarsExactly) {
 
 TEST(PdfWriter, HumanReadableLineIsTextAndTheBarsScan) {
     const Symbol symbol = drawnSymbol(Symbology::Code39, U"400638133368");
-    const QByteArray pdf = pdfBytes(symbol, 96, 300);
+    const QByteArray pdf = byteArray(pdfBytes(symbol, 96, 300));
     EXPECT_EQ(testsupport::pdfText(pdf), QStringLiteral("400638133368"));
     const testsupport::Decoded decoded =
         testsupport::decode(testsupport::rasterisePdf(pdf, 300), ZXing::BarcodeFormat::Code39);
