@@ -13,11 +13,9 @@
 // old versions.
 
 #include <atomic>
+#include <string>
 #include <utility>
 #include <vector>
-
-#include <QByteArray>
-#include <QString>
 
 #include "core/errors.h"
 
@@ -35,9 +33,9 @@ private:
     int cause_;
 };
 
-struct ExportFile {
-    QString name;  // a plain file name inside the directory, no path
-    QByteArray bytes;
+struct OutputFile {
+    std::string name;  // a plain file name inside the directory, no path, UTF-8
+    std::string bytes;
 };
 
 enum class Flush {
@@ -49,33 +47,34 @@ enum class Flush {
 // resolved against the open directory, so files never land elsewhere when
 // its path is renamed or replaced by a link meanwhile, and a batch opens it
 // once rather than once per file. Movable, not copyable.
-class AtomicDirectory {
+class OutputDirectory {
 public:
-    // Opens the directory ("." is the current directory). A directory that
-    // cannot be opened is reported by the first write() or flush().
-    explicit AtomicDirectory(const QString& path);
-    ~AtomicDirectory();
-    AtomicDirectory(AtomicDirectory&& other) noexcept;
-    AtomicDirectory& operator=(AtomicDirectory&& other) noexcept;
-    AtomicDirectory(const AtomicDirectory&) = delete;
-    AtomicDirectory& operator=(const AtomicDirectory&) = delete;
+    // Opens the directory (a UTF-8 path; "." or "" is the current
+    // directory). A directory that cannot be opened is reported by the
+    // first write() or flush().
+    explicit OutputDirectory(const std::string& path);
+    ~OutputDirectory();
+    OutputDirectory(OutputDirectory&& other) noexcept;
+    OutputDirectory& operator=(OutputDirectory&& other) noexcept;
+    OutputDirectory(const OutputDirectory&) = delete;
+    OutputDirectory& operator=(const OutputDirectory&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
     // Why the directory is not open (an errno value), 0 when it is.
     int openError() const { return openError_; }
-    const QString& path() const { return path_; }
+    const std::string& path() const { return path_; }
 
     // Makes the subdirectory when it is missing and opens it. A file or a
     // link standing at the name is not followed: the result is then not
     // open.
-    AtomicDirectory subdirectory(const QString& name) const;
+    OutputDirectory subdirectory(const std::string& name) const;
 
     // Writes the files in their order. Throws FileSystemError
     // "Datei <name> kann nicht erstellt werden" naming the file that failed,
     // or, when the flush of Flush::PerCall fails, "Verzeichnis <path> kann
     // nicht auf den Datenträger geschrieben werden". Safe to call from
     // several threads at once.
-    void write(const std::vector<ExportFile>& files, Flush flush = Flush::PerCall) const;
+    void write(const std::vector<OutputFile>& files, Flush flush = Flush::PerCall) const;
 
     // Brings everything written on the directory's file system, and the
     // directory's own entries, to the disk. Throws FileSystemError
@@ -90,10 +89,10 @@ public:
 
 private:
     // fd < 0 takes its cause from errno.
-    AtomicDirectory(QString path, int fd);
+    OutputDirectory(std::string path, int fd);
     // Keeps the first failure for flush() to report.
     void keepFlushError(int cause) const;
-    QString path_;
+    std::string path_;
     int fd_ = -1;
     int openError_ = 0;
     // The cause of the first failed flush, 0 while none failed.
@@ -101,14 +100,14 @@ private:
 };
 
 // Writes the files into the directory ("." is the current directory), in
-// their order. Throws FileSystemError as AtomicDirectory::write.
-void writeFilesAtomically(const QString& directory, const std::vector<ExportFile>& files,
+// their order. Throws FileSystemError as OutputDirectory::write.
+void writeFilesAtomically(const std::string& directory, const std::vector<OutputFile>& files,
                           Flush flush = Flush::PerCall);
 
 // Brings everything written on the directory's file system, and the
 // directory's own entries, to the disk. Throws FileSystemError
 // "Verzeichnis <directory> kann nicht auf den Datenträger geschrieben werden".
-void flushFileSystem(const QString& directory);
+void flushFileSystem(const std::string& directory);
 
 // What one flush brings to the disk.
 enum class DiskFlush {
@@ -124,3 +123,8 @@ using DiskFlushHook = int (*)(DiskFlush what, int fd);
 void setDiskFlushHookForTests(DiskFlushHook hook);
 
 }  // namespace tarvel
+
+// The same for callers that hold Qt's strings (the window, tarvel-cli).
+#ifdef QT_CORE_LIB
+#include "export/atomic_files_qt.h"
+#endif

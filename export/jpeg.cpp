@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "export/jpeg_error.h"
-#include "export/mono_bmp.h"
 #include "core/errors.h"
 
 #include <jerror.h>  // after jpeglib.h, which jpeg_error.h brings
@@ -21,23 +20,23 @@ namespace tarvel {
 
 namespace {
 
-constexpr qsizetype kFirstBufferSize = qsizetype{16} * 1024;
+constexpr std::size_t kFirstBufferSize = std::size_t{16} * 1024;
 
-// A libjpeg destination manager writing into a QByteArray the caller owns:
+// A libjpeg destination manager writing into a string the caller owns:
 // libjpeg never allocates or frees the output, so whichever way compression
 // ends, the buffer is released once, by its owner.
 struct MemoryDestination {
     jpeg_destination_mgr manager;  // first, so that cinfo->dest leads back here
-    QByteArray* buffer;
+    std::string* buffer;
     JpegBufferGrowth grow;
     bool outOfMemory = false;
 
     static MemoryDestination* of(j_compress_ptr cinfo) {
         return reinterpret_cast<MemoryDestination*>(cinfo->dest);
     }
-    void pointAt(qsizetype used) {
+    void pointAt(std::size_t used) {
         manager.next_output_byte = reinterpret_cast<JOCTET*>(buffer->data()) + used;
-        manager.free_in_buffer = static_cast<size_t>(buffer->size() - used);
+        manager.free_in_buffer = buffer->size() - used;
     }
     static void init(j_compress_ptr cinfo) {
         MemoryDestination* self = of(cinfo);
@@ -47,15 +46,15 @@ struct MemoryDestination {
     // Called when the buffer is full: all of it is used.
     static boolean empty(j_compress_ptr cinfo) {
         MemoryDestination* self = of(cinfo);
-        const qsizetype used = self->buffer->size();
-        if (used > std::numeric_limits<qsizetype>::max() / 2 || !self->grow(*self->buffer, 2 * used))
+        const std::size_t used = self->buffer->size();
+        if (used > std::numeric_limits<std::size_t>::max() / 2 || !self->grow(*self->buffer, 2 * used))
             self->fail(cinfo);
         self->pointAt(used);
         return TRUE;
     }
     static void term(j_compress_ptr cinfo) {
         MemoryDestination* self = of(cinfo);
-        self->buffer->truncate(self->buffer->size() - static_cast<qsizetype>(self->manager.free_in_buffer));
+        self->buffer->resize(self->buffer->size() - self->manager.free_in_buffer);
     }
     // Leaves through libjpeg's error exit, which jumps back to compress().
     [[noreturn]] void fail(j_compress_ptr cinfo) {
@@ -122,25 +121,21 @@ bool compress(const MonoPicture& mono, const ExpansionTable& table, std::vector<
 
 }  // namespace
 
-bool growJpegBuffer(QByteArray& buffer, qsizetype newSize) noexcept {
+bool growJpegBuffer(std::string& buffer, std::size_t newSize) noexcept {
     try {
         buffer.resize(newSize);
         return true;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {  // std::bad_alloc, or std::length_error beyond what a string holds
         return false;
     }
 }
 
-QByteArray jpegBytes(const QImage& picture, JpegBufferGrowth grow, int dotsPerInch) {
-    return jpegBytes(monoPictureOf(picture), grow, dotsPerInch);
-}
-
-QByteArray jpegBytes(const MonoPicture& mono, JpegBufferGrowth grow, int dotsPerInch) {
+std::string jpegBytes(const MonoPicture& mono, JpegBufferGrowth grow, int dotsPerInch) {
     if (mono.empty()) throw InputRejected("Es ist kein Bild da; es wurde nichts gespeichert.");
     ExpansionTable table;
     makeExpansionTable(table);
     std::vector<JSAMPLE> row(static_cast<size_t>(mono.width()) * 3);
-    QByteArray bytes;
+    std::string bytes;
     MemoryDestination destination{};
     destination.manager.init_destination = MemoryDestination::init;
     destination.manager.empty_output_buffer = MemoryDestination::empty;

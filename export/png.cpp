@@ -14,15 +14,12 @@ namespace tarvel {
 
 namespace {
 
-// The screen resolution Qt's pictures state: 96 dpi.
-constexpr int kScreenPixelsPerMetre = 3780;
-
 // Where libpng's output and its last message go. libpng reports a fatal
 // error by calling the error function, which must not return: it jumps
 // back to the setjmp in writePng. Between the two lie only libpng's frames
 // and the callbacks below, which hold no object with a destructor.
 struct PngOutput {
-    QByteArray* bytes;
+    std::string* bytes;
     bool outOfMemory = false;
     char message[200] = {};
 };
@@ -32,8 +29,8 @@ PngOutput* outputOf(png_structp png) { return static_cast<PngOutput*>(png_get_io
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
     PngOutput* out = outputOf(png);
     try {
-        out->bytes->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
-    } catch (const std::bad_alloc&) {
+        out->bytes->append(reinterpret_cast<const char*>(data), length);
+    } catch (const std::exception&) {  // std::bad_alloc, or std::length_error
         out->outOfMemory = true;
         png_error(png, "out of memory");
     }
@@ -79,11 +76,10 @@ bool writePng(const MonoPicture& mono, int pixelsPerMetreX, int pixelsPerMetreY,
 
 }  // namespace
 
-QByteArray pngBytesStating(const MonoPicture& mono, int pixelsPerMetreX, int pixelsPerMetreY) {
+std::string pngBytesStating(const MonoPicture& mono, int pixelsPerMetreX, int pixelsPerMetreY) {
     if (mono.empty()) throw InputRejected("Es ist kein Bild da; es wurde nichts gespeichert.");
-    QByteArray bytes;
-    const std::size_t expected = mono.sizeInBytes() / 4 + 256;
-    bytes.reserve(static_cast<qsizetype>(expected));
+    std::string bytes;
+    bytes.reserve(mono.sizeInBytes() / 4 + 256);
     PngOutput output{&bytes};
     if (!writePng(mono, pixelsPerMetreX, pixelsPerMetreY, output)) {
         if (output.outOfMemory) throw std::bad_alloc();
@@ -92,17 +88,9 @@ QByteArray pngBytesStating(const MonoPicture& mono, int pixelsPerMetreX, int pix
     return bytes;
 }
 
-QByteArray pngBytes(const MonoPicture& mono, int dotsPerInch) {
+std::string pngBytes(const MonoPicture& mono, int dotsPerInch) {
     const int perMetre = dotsPerInch > 0 ? pixelsPerMetre(dotsPerInch) : kScreenPixelsPerMetre;
     return pngBytesStating(mono, perMetre, perMetre);
-}
-
-QByteArray pngBytes(const QImage& picture, int dotsPerInch) {
-    // The resolution of the 1-bit form, as Qt's writer stated it.
-    const QImage oneBit = toMonochrome(picture);
-    const MonoPicture mono = monoPictureOf(oneBit);
-    if (dotsPerInch > 0) return pngBytes(mono, dotsPerInch);
-    return pngBytesStating(mono, oneBit.dotsPerMeterX(), oneBit.dotsPerMeterY());
 }
 
 }  // namespace tarvel

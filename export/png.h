@@ -4,8 +4,7 @@
 // resolution in a pHYs chunk, no interlacing; the chunks and compression
 // Qt's PNG writer gave the window's files.
 
-#include <QByteArray>
-#include <QImage>
+#include <string>
 
 #include "render/picture.h"
 
@@ -15,13 +14,18 @@ namespace tarvel {
 // the screen's resolution, as the window's files always did. Throws
 // std::bad_alloc when memory runs out, ConvertError when libpng refuses
 // otherwise.
-QByteArray pngBytes(const MonoPicture& picture, int dotsPerInch = 0);
+std::string pngBytes(const MonoPicture& picture, int dotsPerInch = 0);
 
 // The same stating the given pixels per metre.
-QByteArray pngBytesStating(const MonoPicture& picture, int pixelsPerMetreX, int pixelsPerMetreY);
+std::string pngBytesStating(const MonoPicture& picture, int pixelsPerMetreX, int pixelsPerMetreY);
 
-// The PNG of the 1-bit form of a Qt picture (toMonochrome); without
-// `dotsPerInch` it states the picture's own resolution.
-QByteArray pngBytes(const QImage& picture, int dotsPerInch = 0);
+// 96 dpi in pixels per metre, what a PNG states without a resolution of its
+// own: the screen's resolution, as Qt's pictures state it.
+inline constexpr int kScreenPixelsPerMetre = 3780;
 
 }  // namespace tarvel
+
+// The same of Qt's pictures, for callers that hold them.
+#ifdef QT_GUI_LIB
+#include "export/png_qt.h"
+#endif

@@ -7,9 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "export/mono_bmp.h"
 #include "core/errors.h"
-#include "render/painter.h"
 
 namespace tarvel {
 
@@ -72,9 +70,5 @@ MonoPicture turned(const MonoPicture& mono, bool clockwise) {
 MonoPicture turnCounterClockwise(const MonoPicture& picture) { return turned(picture, false); }
 
 MonoPicture turnClockwise(const MonoPicture& picture) { return turned(picture, true); }
-
-QImage turnCounterClockwise(const QImage& picture) { return monochromeImage(turned(monoPictureOf(picture), false)); }
-
-QImage turnClockwise(const QImage& picture) { return monochromeImage(turned(monoPictureOf(picture), true)); }
 
 }  // namespace tarvel

@@ -2,8 +2,6 @@
 // Exact quarter turns of a 1-bit picture, as seen on screen (x to the right,
 // y downwards). A W x H picture becomes H x W.
 
-#include <QImage>
-
 #include "render/picture.h"
 
 namespace tarvel {
@@ -16,9 +14,9 @@ MonoPicture turnCounterClockwise(const MonoPicture& picture);
 // the picture's pixel (y, H - 1 - x).
 MonoPicture turnClockwise(const MonoPicture& picture);
 
-// The same of a Qt picture, in its 1-bit form (toMonochrome); the result is
-// a QImage::Format_Mono picture, colour 0 black and 1 white.
-QImage turnCounterClockwise(const QImage& picture);
-QImage turnClockwise(const QImage& picture);
-
 }  // namespace tarvel
+
+// The same of Qt's pictures, for callers that hold them.
+#ifdef QT_GUI_LIB
+#include "export/quarter_turn_qt.h"
+#endif

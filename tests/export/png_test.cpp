@@ -83,12 +83,12 @@ TEST(Png, SameBytesAsQtsPngWriter) {
         for (int dpi : {0, 96, 300, 600}) {
             SCOPED_TRACE(std::to_string(picture.width()) + " wide at " + std::to_string(dpi) + " dpi");
             EXPECT_EQ(pngBytes(picture, dpi), qtsPng(picture, dpi));
-            EXPECT_EQ(pngBytes(monoPictureOf(picture), dpi), qtsPng(picture, dpi));
+            EXPECT_EQ(byteArray(pngBytes(monoPictureOf(picture), dpi)), qtsPng(picture, dpi));
         }
 }
 
 TEST(Png, OneBitPaletteOfBlackAndWhiteWithItsResolution) {
-    const QByteArray png = pngBytes(monoPictureOf(pattern(9, 33)), 300);
+    const QByteArray png = byteArray(pngBytes(monoPictureOf(pattern(9, 33)), 300));
     const auto c = chunks(png);
     ASSERT_EQ(c.size(), 5u);
     EXPECT_EQ(c[0].first, "IHDR");
@@ -101,7 +101,8 @@ TEST(Png, OneBitPaletteOfBlackAndWhiteWithItsResolution) {
     EXPECT_EQ(c[3].first, "IDAT");
     EXPECT_EQ(c[4].first, "IEND");
     // Without a resolution: the screen's 96 dpi.
-    EXPECT_EQ(chunks(pngBytes(monoPictureOf(pattern(9, 33))))[2].second, QByteArray::fromHex("00000ec400000ec401"));
+    EXPECT_EQ(chunks(byteArray(pngBytes(monoPictureOf(pattern(9, 33)))))[2].second,
+              QByteArray::fromHex("00000ec400000ec401"));
 }
 
 // The writers of the painter's picture give the bytes of the QImage writers.
@@ -110,10 +111,10 @@ TEST(Writers, ThePaintersPictureGivesTheBytesOfItsQImage) {
         SCOPED_TRACE(picture.width());
         const MonoPicture mono = monoPictureOf(picture);
         ASSERT_EQ(mono.width(), picture.width());
-        EXPECT_EQ(bmpBytes(mono, 11811), bmpBytes(picture, 11811));
-        EXPECT_EQ(jpegBytes(mono, growJpegBuffer, 300), jpegBytes(picture, growJpegBuffer, 300));
-        EXPECT_EQ(bmpBytes(turnClockwise(mono)), bmpBytes(turnClockwise(picture)));
-        EXPECT_EQ(bmpBytes(turnCounterClockwise(mono)), bmpBytes(turnCounterClockwise(picture)));
+        EXPECT_EQ(byteArray(bmpBytes(mono, 11811)), bmpBytes(picture, 11811));
+        EXPECT_EQ(byteArray(jpegBytes(mono, growJpegBuffer, 300)), jpegBytes(picture, growJpegBuffer, 300));
+        EXPECT_EQ(byteArray(bmpBytes(turnClockwise(mono))), bmpBytes(turnClockwise(picture)));
+        EXPECT_EQ(byteArray(bmpBytes(turnCounterClockwise(mono))), bmpBytes(turnCounterClockwise(picture)));
         EXPECT_EQ(monochromeDib(mono).bits, monochromeDib(picture).bits);
     }
     EXPECT_THROW(bmpBytes(MonoPicture()), InputRejected);
