@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "cli/name_claims.h"
+#include "cli/batch/name_claims.h"
 #include "cli/output_files.h"
 #include "export/file_formats.h"
 #include "tests/cli/cli_process.h"

@@ -1,4 +1,7 @@
-#include "cli/name_claims.h"
+// The names a batch writes with --name, claimed line by line; see
+// name_claims.h.
+
+#include "cli/batch/name_claims.h"
 
 #include <random>
 
