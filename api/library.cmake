@@ -64,14 +64,15 @@ install(CODE "
 
 if(TARVEL_TESTS)
   # The C API through the shared library alone, without Qt's application
-  # object, as a C program uses it; tarvel-cli draws the same files.
+  # object, as a C program uses it; tarvel-cli draws the same files. The
+  # tests read pictures with Qt; the library itself links no Qt.
   file(GLOB API_TEST_SOURCES CONFIGURE_DEPENDS tests/api/*.cpp)
   add_executable(tarvel_api_tests ${API_TEST_SOURCES})
   target_link_libraries(tarvel_api_tests PRIVATE tarvel_library GTest::gtest GTest::gtest_main
     ZXing::ZXing Qt6::Gui)
   target_include_directories(tarvel_api_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(tarvel_api_tests PRIVATE ZX_USE_UTF8
-    TARVEL_CLI_PATH="$<TARGET_FILE:tarvel-cli>")
+    TARVEL_CLI_PATH="$<TARGET_FILE:tarvel-cli>" TARVEL_LIBRARY_PATH="$<TARGET_FILE:tarvel_library>")
   add_dependencies(tarvel_api_tests tarvel-cli)
   gtest_discover_tests(tarvel_api_tests DISCOVERY_MODE PRE_TEST)
 endif()

@@ -5,36 +5,21 @@
 // is a usage error that names the option and what it accepts.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QString>
-#include <QStringList>
 
 #include "cli/batch_input.h"
 #include "cli/output_files.h"
+#include "cli/sheet_options.h"
 #include "core/drawing.h"
-#include "core/sheet_layouts.h"
 
 namespace tarvel::cli {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1;      // data refused or a file not written
 inline constexpr int kExitUsage = 2;        // the command line itself is wrong
-
-// --sheet: one label per batch line on sheets of labels, in one PDF.
-struct SheetRun {
-    SheetLayout layout;
-    // --label-text, one per line of text: the text with {N} for the
-    // batch's column N (counted from 1), e.g. "{4} €".
-    QStringList labelText;
-    bool textAbove = false;  // --label-text-above
-    int start = 0;           // --start: cells of the first sheet used before
-    int copies = 1;          // --copies: labels per batch line
-    // --module-width and --dpi: the module on every label, in whole dots
-    // at dpi when given; the largest that fits each label otherwise.
-    std::optional<int> moduleMicrometres;
-    std::optional<int> dpi;
-};
 
 struct Invocation {
     DrawRequest request;        // symbology and settings; data in single mode
@@ -71,12 +56,16 @@ BatchFormat batchFormat(const Invocation& run);
 // code (help, version, usage error).
 struct Parsed {
     std::optional<Invocation> invocation;
-    QString message;        // help and version go to standard output, errors to standard error
+    // UTF-8; help and version go to standard output, errors to standard
+    // error.
+    std::string message;
     int exitCode = kExitOk;
 };
 
-// notUtf8: the arguments whose bytes are no valid UTF-8, as decoded; a
-// --data or --name taken from one of them is refused.
-Parsed parseCommandLine(const QStringList& arguments, const QStringList& notUtf8 = {});
+// The arguments as the program got them (the first is its name, as the
+// help shows it), bytes meant as UTF-8. A --data, --data-hex or --name
+// whose bytes are no UTF-8 is refused; other values are read with each
+// ill-formed sequence as U+FFFD.
+Parsed parseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace tarvel::cli

@@ -15,6 +15,11 @@ namespace {
 // the 255 bytes most file systems allow for a name.
 constexpr qsizetype kMaxStemBytes = 200;
 
+// The resolution the raster files state without a module width: the
+// screen's 96 dots per inch, as pictures painted for it always stated it,
+// whether or not Qt has a screen in this run.
+constexpr int kScreenDotsPerMetre = 3780;
+
 bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control; }
 
 }  // namespace
@@ -32,6 +37,10 @@ std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& reque
     for (FileFormat f : request.formats)
         if (!drawnFromSymbol(f)) {
             source.mono = toMonochrome(painted ? *painted : paintForFiles(symbol, request));
+            if (!request.module) {
+                source.mono.setDotsPerMeterX(kScreenDotsPerMetre);
+                source.mono.setDotsPerMeterY(kScreenDotsPerMetre);
+            }
             break;
         }
     // The PDF is the one of "Speichern unter…": without a module width one

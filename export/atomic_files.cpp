@@ -1,11 +1,11 @@
 #include "export/atomic_files.h"
 
-#include <QFile>
-#include <QRandomGenerator>
-
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,20 +32,18 @@ int diskFlush(DiskFlush what, int fd) {
 
 // `cause` is the errno value of the step that failed; by default the one
 // just set, taken before anything else can change it.
-[[noreturn]] void cannotCreate(const QString& name, int cause = errno) {
-    throw FileSystemError("Datei " + name.toStdString() + " kann nicht erstellt werden", cause);
+[[noreturn]] void cannotCreate(const std::string& name, int cause = errno) {
+    throw FileSystemError("Datei " + name + " kann nicht erstellt werden", cause);
 }
 
-[[noreturn]] void cannotFlush(const QString& directory, int cause = errno) {
-    throw FileSystemError("Verzeichnis " + directory.toStdString() +
-                              " kann nicht auf den Datenträger geschrieben werden",
-                          cause);
+[[noreturn]] void cannotFlush(const std::string& directory, int cause = errno) {
+    throw FileSystemError("Verzeichnis " + directory + " kann nicht auf den Datenträger geschrieben werden", cause);
 }
 
 // A name that stays inside the directory: no separator, not "." or "..".
-bool isPlainName(const QString& name) {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 
 class Descriptor {
@@ -76,11 +74,11 @@ private:
     int fd_;
 };
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* next = bytes.constData();
-    qsizetype left = bytes.size();
+bool writeAll(int fd, std::string_view bytes) {
+    const char* next = bytes.data();
+    std::size_t left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, next, static_cast<size_t>(left));
+        const ssize_t n = ::write(fd, next, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -91,13 +89,25 @@ bool writeAll(int fd, const QByteArray& bytes) {
             return false;
         }
         next += n;
-        left -= n;
+        left -= static_cast<std::size_t>(n);
     }
     return true;
 }
 
-QByteArray temporaryName() {
-    return ".tarvel-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+// ".tarvel-<a random number in base 36>.tmp": each thread draws from a
+// generator of its own, seeded by the system.
+std::string temporaryName() {
+    thread_local std::mt19937_64 random{[] {
+        std::random_device seed;
+        return (static_cast<std::uint64_t>(seed()) << 32) ^ seed();
+    }()};
+    std::uint64_t value = random();
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[value % 36]);
+        value /= 36;
+    } while (value != 0);
+    return ".tarvel-" + digits + ".tmp";
 }
 
 // Files without a name (O_TMPFILE) are tried once per process; a file
@@ -114,20 +124,20 @@ public:
     StagedFiles(int directory, std::size_t count) : directory_(directory) { staged_.reserve(count); }
     ~StagedFiles() {
         for (const Staged& file : staged_)
-            if (!file.temporaryName.isEmpty()) ::unlinkat(directory_, file.temporaryName.constData(), 0);
+            if (!file.temporaryName.empty()) ::unlinkat(directory_, file.temporaryName.c_str(), 0);
     }
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
 
     // A new named temporary file with the bytes, written and closed; false
     // when any step fails (the partial file is removed at the end).
-    bool addNamed(const QByteArray& bytes) {
+    bool addNamed(const std::string& bytes) {
         staged_.emplace_back();
         return writeNamed(staged_.back(), bytes, false);
     }
 
     // As addNamed, but the file is kept open for flushData().
-    bool addNamedKeptOpen(const QByteArray& bytes) {
+    bool addNamedKeptOpen(const std::string& bytes) {
         staged_.emplace_back();
         return writeNamed(staged_.back(), bytes, true);
     }
@@ -152,7 +162,7 @@ public:
     // its very end, makes one directory entry per file this way instead of
     // a temporary one and its rename. Falls back to a named temporary file
     // wherever such files are not to be had.
-    bool addUnnamed(const QByteArray& bytes) {
+    bool addUnnamed(const std::string& bytes) {
         if (unnamedFilesWork.load(std::memory_order_relaxed)) {
             // 0666 less the umask, as any new file of the user's.
             const int fd = ::openat(directory_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -167,16 +177,16 @@ public:
 
     // Gives the i-th file its final name. A link or a file standing at the
     // name is replaced as an entry, never followed.
-    bool commit(std::size_t i, const QByteArray& name, const QByteArray& bytes) {
+    bool commit(std::size_t i, const std::string& name, const std::string& bytes) {
         Staged& file = staged_[i];
         if (file.unnamed.get() >= 0) {
             // Most names of a batch are new: linking the file makes its one
             // entry. A name that is taken gets the file through a temporary
             // name and a rename, like a named file.
-            if (linkUnnamed(file, name.constData())) {
+            if (linkUnnamed(file, name.c_str())) {
                 if (file.unnamed.close()) return true;
                 const int cause = errno;
-                ::unlinkat(directory_, name.constData(), 0);
+                ::unlinkat(directory_, name.c_str(), 0);
                 errno = cause;
                 return false;
             }
@@ -190,7 +200,7 @@ public:
                 if (!writeNamed(file, bytes, false)) return false;
             }
         }
-        if (::renameat(directory_, file.temporaryName.constData(), directory_, name.constData()) != 0) return false;
+        if (::renameat(directory_, file.temporaryName.c_str(), directory_, name.c_str()) != 0) return false;
         file.temporaryName.clear();
         return true;
     }
@@ -198,17 +208,17 @@ public:
 private:
     struct Staged {
         Descriptor unnamed;
-        QByteArray temporaryName;
+        std::string temporaryName;
         Descriptor kept;  // the named temporary file, while it waits for its flush
     };
 
-    bool writeNamed(Staged& file, const QByteArray& bytes, bool keepOpen) {
+    bool writeNamed(Staged& file, const std::string& bytes, bool keepOpen) {
         int created = -1;
         for (int attempt = 0; attempt < 100 && created < 0; ++attempt) {
             file.temporaryName = temporaryName();
             // Exclusive: never an existing file or a link planted at the
             // name. 0666 less the umask, as any new file of the user's.
-            created = ::openat(directory_, file.temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            created = ::openat(directory_, file.temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (created < 0 && errno != EEXIST) {
                 file.temporaryName.clear();
                 return false;
@@ -236,15 +246,15 @@ private:
             if (errno != ENOENT && errno != EPERM) return false;
             descriptorWorks = false;
         }
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        return ::linkat(AT_FDCWD, self.constData(), directory_, name, AT_SYMLINK_FOLLOW) == 0;
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        return ::linkat(AT_FDCWD, self.c_str(), directory_, name, AT_SYMLINK_FOLLOW) == 0;
     }
 
     // Links the unnamed file under a fresh temporary name.
     bool linkUnderTemporaryName(Staged& file) {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QByteArray name = temporaryName();
-            if (linkUnnamed(file, name.constData())) {
+            const std::string name = temporaryName();
+            if (linkUnnamed(file, name.c_str())) {
                 file.temporaryName = name;
                 return true;
             }
@@ -262,28 +272,28 @@ bool flushDirectory(int directory) {
     return diskFlush(DiskFlush::Directory, directory) == 0 || errno == EINVAL || errno == EROFS;
 }
 
-int openDirectory(const QString& path) {
-    const QByteArray native = QFile::encodeName(path.isEmpty() ? QStringLiteral(".") : path);
-    return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+int openDirectory(const std::string& path) {
+    return ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 }  // namespace
 
-AtomicDirectory::AtomicDirectory(const QString& path) : AtomicDirectory(path, openDirectory(path)) {}
+OutputDirectory::OutputDirectory(const std::string& path) : OutputDirectory(path, openDirectory(path)) {}
 
-AtomicDirectory::AtomicDirectory(QString path, int fd) : path_(std::move(path)), fd_(fd), openError_(fd < 0 ? errno : 0) {}
+OutputDirectory::OutputDirectory(std::string path, int fd)
+    : path_(std::move(path)), fd_(fd), openError_(fd < 0 ? errno : 0) {}
 
-AtomicDirectory::~AtomicDirectory() {
+OutputDirectory::~OutputDirectory() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-AtomicDirectory::AtomicDirectory(AtomicDirectory&& other) noexcept
+OutputDirectory::OutputDirectory(OutputDirectory&& other) noexcept
     : path_(std::move(other.path_)),
       fd_(std::exchange(other.fd_, -1)),
       openError_(other.openError_),
       flushError_(other.flushError_.load()) {}
 
-AtomicDirectory& AtomicDirectory::operator=(AtomicDirectory&& other) noexcept {
+OutputDirectory& OutputDirectory::operator=(OutputDirectory&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         path_ = std::move(other.path_);
@@ -294,26 +304,26 @@ AtomicDirectory& AtomicDirectory::operator=(AtomicDirectory&& other) noexcept {
     return *this;
 }
 
-AtomicDirectory AtomicDirectory::subdirectory(const QString& name) const {
-    const QString path = path_ + u'/' + name;
+OutputDirectory OutputDirectory::subdirectory(const std::string& name) const {
+    std::string path = path_ + '/' + name;
     if (fd_ < 0 || !isPlainName(name)) {
         errno = fd_ < 0 ? openError_ : EINVAL;
-        return AtomicDirectory(path, -1);
+        return OutputDirectory(std::move(path), -1);
     }
-    const QByteArray native = QFile::encodeName(name);
-    if (::mkdirat(fd_, native.constData(), 0777) != 0 && errno != EEXIST) return AtomicDirectory(path, -1);
+    if (::mkdirat(fd_, name.c_str(), 0777) != 0 && errno != EEXIST) return OutputDirectory(std::move(path), -1);
     // O_NOFOLLOW: a link standing at the name is refused, not entered.
-    return AtomicDirectory(path, ::openat(fd_, native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return OutputDirectory(std::move(path),
+                           ::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-void AtomicDirectory::write(const std::vector<ExportFile>& files, Flush flush) const {
+void OutputDirectory::write(const std::vector<OutputFile>& files, Flush flush) const {
     if (files.empty()) return;
-    for (const ExportFile& file : files)
+    for (const OutputFile& file : files)
         if (!isPlainName(file.name)) cannotCreate(file.name, EINVAL);
     if (fd_ < 0) cannotCreate(files.front().name, openError_);
 
     StagedFiles staged(fd_, files.size());
-    for (const ExportFile& file : files) {
+    for (const OutputFile& file : files) {
         // A single export flushes each file's data before any name points
         // at it, which needs named temporary files; a batch flushes at its end.
         const bool ok = flush == Flush::PerCall ? staged.addNamedKeptOpen(file.bytes) : staged.addUnnamed(file.bytes);
@@ -325,7 +335,7 @@ void AtomicDirectory::write(const std::vector<ExportFile>& files, Flush flush) c
             if (!staged.closeKept(i)) cannotCreate(files[i].name);
     }
     for (std::size_t i = 0; i < files.size(); ++i)
-        if (!staged.commit(i, QFile::encodeName(files[i].name), files[i].bytes)) cannotCreate(files[i].name);
+        if (!staged.commit(i, files[i].name, files[i].bytes)) cannotCreate(files[i].name);
     if (flush == Flush::PerCall && !flushDirectory(fd_)) cannotFlush(path_);
 }
 
@@ -341,30 +351,30 @@ void AtomicDirectory::write(const std::vector<ExportFile>& files, Flush flush) c
 // the end, the failure is kept and flush() reports it. A lost write of
 // another program's file fails the batch too; better that than a batch
 // that claims files it may have lost.
-void AtomicDirectory::flush() const {
+void OutputDirectory::flush() const {
     const bool flushed = fd_ >= 0 && diskFlush(DiskFlush::FileSystem, fd_) == 0 && flushDirectory(fd_);
     if (!flushed) keepFlushError(fd_ >= 0 ? errno : openError_);
     if (const int cause = flushError_.load(); cause != 0) cannotFlush(path_, cause);
 }
 
-void AtomicDirectory::flushAhead() const {
+void OutputDirectory::flushAhead() const {
     if (fd_ >= 0 && diskFlush(DiskFlush::FileSystem, fd_) != 0) keepFlushError(errno);
 }
 
-void AtomicDirectory::keepFlushError(int cause) const {
+void OutputDirectory::keepFlushError(int cause) const {
     int none = 0;
     // Whatever the cause, a failure must be kept: 0 would read as none.
     flushError_.compare_exchange_strong(none, cause != 0 ? cause : EIO);
 }
 
-AtomicFileStream::AtomicFileStream(const AtomicDirectory& directory, QString name)
+AtomicFileStream::AtomicFileStream(const OutputDirectory& directory, std::string name)
     : directory_(directory.fd_), directoryPath_(directory.path_), name_(std::move(name)) {
     if (!isPlainName(name_)) cannotCreate(name_, EINVAL);
     if (directory_ < 0) cannotCreate(name_, directory.openError_);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temporaryName_ = temporaryName();
         // Exclusive: never an existing file or a link planted at the name.
-        fd_ = ::openat(directory_, temporaryName_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd_ = ::openat(directory_, temporaryName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
@@ -382,12 +392,12 @@ AtomicFileStream::AtomicFileStream(AtomicFileStream&& other) noexcept
 
 AtomicFileStream::~AtomicFileStream() {
     if (fd_ >= 0) ::close(fd_);
-    if (!temporaryName_.isEmpty()) ::unlinkat(directory_, temporaryName_.constData(), 0);
+    if (!temporaryName_.empty()) ::unlinkat(directory_, temporaryName_.c_str(), 0);
 }
 
 void AtomicFileStream::append(const char* data, std::size_t size) {
     if (fd_ < 0) cannotCreate(name_, EBADF);
-    if (!writeAll(fd_, QByteArray::fromRawData(data, static_cast<qsizetype>(size)))) cannotCreate(name_);
+    if (!writeAll(fd_, std::string_view(data, size))) cannotCreate(name_);
 }
 
 void AtomicFileStream::commit() {
@@ -395,21 +405,20 @@ void AtomicFileStream::commit() {
     if (diskFlush(DiskFlush::FileData, fd_) != 0) cannotFlush(directoryPath_);
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0) cannotCreate(name_);
-    if (::renameat(directory_, temporaryName_.constData(), directory_, QFile::encodeName(name_).constData()) != 0)
-        cannotCreate(name_);
+    if (::renameat(directory_, temporaryName_.c_str(), directory_, name_.c_str()) != 0) cannotCreate(name_);
     temporaryName_.clear();
     if (!flushDirectory(directory_)) cannotFlush(directoryPath_);
 }
 
-void writeFilesAtomically(const QString& directory, const std::vector<ExportFile>& files, Flush flush) {
+void writeFilesAtomically(const std::string& directory, const std::vector<OutputFile>& files, Flush flush) {
     // Names are checked before the directory is opened, so that a bad name
     // is reported as such even where the directory is missing.
-    for (const ExportFile& file : files)
+    for (const OutputFile& file : files)
         if (!isPlainName(file.name)) cannotCreate(file.name, EINVAL);
-    AtomicDirectory(directory).write(files, flush);
+    OutputDirectory(directory).write(files, flush);
 }
 
-void flushFileSystem(const QString& directory) { AtomicDirectory(directory).flush(); }
+void flushFileSystem(const std::string& directory) { OutputDirectory(directory).flush(); }
 
 void setDiskFlushHookForTests(DiskFlushHook hook) { diskFlushHook = hook; }
 

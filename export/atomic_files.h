@@ -13,11 +13,10 @@
 // old versions.
 
 #include <atomic>
+#include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
-
-#include <QByteArray>
-#include <QString>
 
 #include "core/errors.h"
 
@@ -35,9 +34,9 @@ private:
     int cause_;
 };
 
-struct ExportFile {
-    QString name;  // a plain file name inside the directory, no path
-    QByteArray bytes;
+struct OutputFile {
+    std::string name;  // a plain file name inside the directory, no path, UTF-8
+    std::string bytes;
 };
 
 enum class Flush {
@@ -49,33 +48,34 @@ enum class Flush {
 // resolved against the open directory, so files never land elsewhere when
 // its path is renamed or replaced by a link meanwhile, and a batch opens it
 // once rather than once per file. Movable, not copyable.
-class AtomicDirectory {
+class OutputDirectory {
 public:
-    // Opens the directory ("." is the current directory). A directory that
-    // cannot be opened is reported by the first write() or flush().
-    explicit AtomicDirectory(const QString& path);
-    ~AtomicDirectory();
-    AtomicDirectory(AtomicDirectory&& other) noexcept;
-    AtomicDirectory& operator=(AtomicDirectory&& other) noexcept;
-    AtomicDirectory(const AtomicDirectory&) = delete;
-    AtomicDirectory& operator=(const AtomicDirectory&) = delete;
+    // Opens the directory (a UTF-8 path; "." or "" is the current
+    // directory). A directory that cannot be opened is reported by the
+    // first write() or flush().
+    explicit OutputDirectory(const std::string& path);
+    ~OutputDirectory();
+    OutputDirectory(OutputDirectory&& other) noexcept;
+    OutputDirectory& operator=(OutputDirectory&& other) noexcept;
+    OutputDirectory(const OutputDirectory&) = delete;
+    OutputDirectory& operator=(const OutputDirectory&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
     // Why the directory is not open (an errno value), 0 when it is.
     int openError() const { return openError_; }
-    const QString& path() const { return path_; }
+    const std::string& path() const { return path_; }
 
     // Makes the subdirectory when it is missing and opens it. A file or a
     // link standing at the name is not followed: the result is then not
     // open.
-    AtomicDirectory subdirectory(const QString& name) const;
+    OutputDirectory subdirectory(const std::string& name) const;
 
     // Writes the files in their order. Throws FileSystemError
     // "Datei <name> kann nicht erstellt werden" naming the file that failed,
     // or, when the flush of Flush::PerCall fails, "Verzeichnis <path> kann
     // nicht auf den Datenträger geschrieben werden". Safe to call from
     // several threads at once.
-    void write(const std::vector<ExportFile>& files, Flush flush = Flush::PerCall) const;
+    void write(const std::vector<OutputFile>& files, Flush flush = Flush::PerCall) const;
 
     // Brings everything written on the directory's file system, and the
     // directory's own entries, to the disk. Throws FileSystemError
@@ -91,10 +91,10 @@ public:
 private:
     friend class AtomicFileStream;
     // fd < 0 takes its cause from errno.
-    AtomicDirectory(QString path, int fd);
+    OutputDirectory(std::string path, int fd);
     // Keeps the first failure for flush() to report.
     void keepFlushError(int cause) const;
-    QString path_;
+    std::string path_;
     int fd_ = -1;
     int openError_ = 0;
     // The cause of the first failed flush, 0 while none failed.
@@ -104,43 +104,47 @@ private:
 // One file written piece by piece, for a document too large to be held
 // whole (the pages of a sheet of labels), under the same rules: its bytes
 // go to a hidden temporary file in the directory, and only commit() flushes
-// them to the disk and renames the file over its name. Destroyed without a
-// commit (after a failed write, say), it removes the temporary file and
-// leaves the old file at the name as it was. The directory must stay open
-// while the stream lives. Movable, not copyable.
+// them to the disk, renames the file over its name and flushes the
+// directory's entry. Destroyed without a commit (after a failed write, a
+// full disk or a stopped run), it removes the temporary file and leaves the
+// old file at the name as it was. The directory must stay open while the
+// stream lives. Movable, not copyable.
 class AtomicFileStream {
 public:
-    // Throws FileSystemError "Datei <name> kann nicht erstellt werden".
-    AtomicFileStream(const AtomicDirectory& directory, QString name);
+    // `name` is a plain file name inside the directory, UTF-8. Throws
+    // FileSystemError "Datei <name> kann nicht erstellt werden".
+    AtomicFileStream(const OutputDirectory& directory, std::string name);
     ~AtomicFileStream();
     AtomicFileStream(AtomicFileStream&& other) noexcept;
     AtomicFileStream& operator=(AtomicFileStream&&) = delete;
     AtomicFileStream(const AtomicFileStream&) = delete;
     AtomicFileStream& operator=(const AtomicFileStream&) = delete;
 
-    // Throws FileSystemError as the constructor.
+    // Throws FileSystemError as the constructor, with the write's cause.
     void append(const char* data, std::size_t size);
     // The file's data on the disk, then its name, then the directory's
     // entry; throws FileSystemError naming the file, or the directory
     // when its flush fails.
     void commit();
 
+    const std::string& name() const { return name_; }
+
 private:
     int directory_;
-    QString directoryPath_, name_;
-    QByteArray temporaryName_;
+    std::string directoryPath_, name_;
+    std::string temporaryName_;  // empty once committed or never created
     int fd_ = -1;
 };
 
 // Writes the files into the directory ("." is the current directory), in
-// their order. Throws FileSystemError as AtomicDirectory::write.
-void writeFilesAtomically(const QString& directory, const std::vector<ExportFile>& files,
+// their order. Throws FileSystemError as OutputDirectory::write.
+void writeFilesAtomically(const std::string& directory, const std::vector<OutputFile>& files,
                           Flush flush = Flush::PerCall);
 
 // Brings everything written on the directory's file system, and the
 // directory's own entries, to the disk. Throws FileSystemError
 // "Verzeichnis <directory> kann nicht auf den Datenträger geschrieben werden".
-void flushFileSystem(const QString& directory);
+void flushFileSystem(const std::string& directory);
 
 // What one flush brings to the disk.
 enum class DiskFlush {
@@ -156,3 +160,8 @@ using DiskFlushHook = int (*)(DiskFlush what, int fd);
 void setDiskFlushHookForTests(DiskFlushHook hook);
 
 }  // namespace tarvel
+
+// The same for callers that hold Qt's strings (the window, tarvel-cli).
+#ifdef QT_CORE_LIB
+#include "export/atomic_files_qt.h"
+#endif

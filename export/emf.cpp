@@ -1,20 +1,17 @@
 #include "export/emf.h"
 
-#include <QScreen>
-
-#include <cmath>
 #include <cstring>
 #include <new>
 
-#include "export/mono_bmp.h"
 #include "export/little_endian.h"
+#include "export/mono_bmp.h"
 
 namespace tarvel {
 
 namespace {
 
-constexpr quint32 kEmfSignature = 0x464D4520;  // " EMF"
-constexpr quint32 kEmfVersion = 0x00010000;
+constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
+constexpr std::uint32_t kEmfVersion = 0x00010000;
 // Header with both extensions (pixel format and micrometre size), as
 // current systems write it.
 constexpr int kHeaderSize = 108;
@@ -23,15 +20,15 @@ constexpr int kEofSize = 20;
 
 constexpr long long kMicrometresPerInch = 25400;
 
-void putInt(QByteArray& out, long long v) { put32(out, static_cast<quint32>(static_cast<qint32>(v))); }
+void putInt(std::string& out, long long v) { put32(out, static_cast<std::uint32_t>(static_cast<std::int32_t>(v))); }
 
-void putFloat(QByteArray& out, float f) {
-    quint32 v;
+void putFloat(std::string& out, float f) {
+    std::uint32_t v;
     std::memcpy(&v, &f, sizeof v);
     put32(out, v);
 }
 
-void putRect(QByteArray& out, long long left, long long top, long long right, long long bottom) {
+void putRect(std::string& out, long long left, long long top, long long right, long long bottom) {
     putInt(out, left);
     putInt(out, top);
     putInt(out, right);
@@ -60,16 +57,7 @@ MetafileReference metafileReferenceAtDpi(int dpi) {
     return {kInches * dpi, kInches * dpi, kInches * kMicrometresPerInch, kInches * kMicrometresPerInch};
 }
 
-namespace {
-
-constexpr int kMaxReferencePixels = 1000000;
-constexpr long long kMaxReferenceMicrometres = 1000000000;
-
-// The reference as given when every size is positive and believable (up to
-// a million pixels and a kilometre a side, which also keeps every product
-// below within 64 bits); otherwise 96 pixels per inch stand in, for a
-// 1920 x 1080 screen when the pixel size is unusable too.
-MetafileReference usable(const MetafileReference& r) {
+MetafileReference usableReference(const MetafileReference& r) {
     const auto pixelsFit = [](int p) { return p > 0 && p <= kMaxReferencePixels; };
     const auto lengthFits = [](long long m) { return m > 0 && m <= kMaxReferenceMicrometres; };
     if (!pixelsFit(r.widthPixels) || !pixelsFit(r.heightPixels)) return metafileReferenceAt96Dpi(1920, 1080);
@@ -78,40 +66,24 @@ MetafileReference usable(const MetafileReference& r) {
     return r;
 }
 
-}  // namespace
-
-MetafileReference metafileReference(const QScreen* screen) {
-    if (!screen) return usable({});
-    const QSize pixels = screen->size();
-    const QSizeF millimetres = screen->physicalSize();
-    MetafileReference r{pixels.width(), pixels.height(), 0, 0};
-    // Checked before rounding: a screen may report any size, even none.
-    const auto micrometres = [](qreal mm) {
-        return mm > 0 && mm * 1000.0 <= kMaxReferenceMicrometres ? std::llround(mm * 1000.0) : 0LL;
-    };
-    r.widthMicrometres = micrometres(millimetres.width());
-    r.heightMicrometres = micrometres(millimetres.height());
-    return usable(r);
-}
-
 long long frameHundredthsX(int width, const MetafileReference& given) {
-    const MetafileReference reference = usable(given);
+    const MetafileReference reference = usableReference(given);
     return mulDivRound(width, reference.widthMicrometres, 10LL * reference.widthPixels);
 }
 
 long long frameHundredthsY(int height, const MetafileReference& given) {
-    const MetafileReference reference = usable(given);
+    const MetafileReference reference = usableReference(given);
     return mulDivRound(height, reference.heightMicrometres, 10LL * reference.heightPixels);
 }
 
-QByteArray emfBytes(const QImage& picture, const MetafileReference& given) {
-    const MetafileReference reference = usable(given);
+std::string emfBytes(const MonoPicture& picture, const MetafileReference& given) {
+    const MetafileReference reference = usableReference(given);
     const MonochromeDib dib = monochromeDib(picture);
     const int width = picture.width();
     const int height = picture.height();
-    const qsizetype bitBltSize = kBitBltFixedSize + dib.info.size() + dib.bits.size();
-    const qsizetype totalSize = kHeaderSize + bitBltSize + kEofSize;
-    QByteArray out;
+    const std::size_t bitBltSize = kBitBltFixedSize + dib.info.size() + dib.bits.size();
+    const std::size_t totalSize = kHeaderSize + bitBltSize + kEofSize;
+    std::string out;
     out.reserve(totalSize);
 
     // EMR_HEADER. Bounds are inclusive device pixels: the area the one
@@ -122,7 +94,7 @@ QByteArray emfBytes(const QImage& picture, const MetafileReference& given) {
     putRect(out, 0, 0, frameHundredthsX(width, reference), frameHundredthsY(height, reference));
     put32(out, kEmfSignature);
     put32(out, kEmfVersion);
-    put32(out, static_cast<quint32>(totalSize));
+    put32(out, static_cast<std::uint32_t>(totalSize));
     put32(out, 3);                               // records
     put32(out, 1);                               // handles (16 bits): the reserved index 0; reserved (16 bits)
     put32(out, 0);                               // no description
@@ -140,7 +112,7 @@ QByteArray emfBytes(const QImage& picture, const MetafileReference& given) {
 
     // EMR_BITBLT: the whole bitmap, unscaled, to the origin.
     put32(out, kEmrBitBlt);
-    put32(out, static_cast<quint32>(bitBltSize));
+    put32(out, static_cast<std::uint32_t>(bitBltSize));
     putRect(out, 0, 0, width - 1, height - 1);
     putInt(out, 0);                              // destination x, y, cx, cy
     putInt(out, 0);
@@ -153,11 +125,11 @@ QByteArray emfBytes(const QImage& picture, const MetafileReference& given) {
     put32(out, 0x00FFFFFF);                      // source background: white
     put32(out, 0);                               // DIB_RGB_COLORS
     put32(out, kBitBltFixedSize);
-    put32(out, static_cast<quint32>(dib.info.size()));
-    put32(out, static_cast<quint32>(kBitBltFixedSize + dib.info.size()));
-    put32(out, static_cast<quint32>(dib.bits.size()));
-    out.append(dib.info);
-    out.append(dib.bits);
+    put32(out, static_cast<std::uint32_t>(dib.info.size()));
+    put32(out, static_cast<std::uint32_t>(kBitBltFixedSize + dib.info.size()));
+    put32(out, static_cast<std::uint32_t>(dib.bits.size()));
+    out += dib.info;
+    out += dib.bits;
 
     // EMR_EOF without palette entries.
     put32(out, kEmrEof);

@@ -16,24 +16,31 @@ namespace {
 
 // The resolution a raster file states: 0 keeps the window's bytes, which
 // state none.
-int statedDpi(const FileSource& s) { return s.module ? s.module->dpi : 0; }
-int statedPixelsPerMetre(const FileSource& s) { return s.module ? pixelsPerMetre(s.module->dpi) : 0; }
+int statedDpi(const FileInput& s) { return s.module ? s.module->dpi : 0; }
+int statedPixelsPerMetre(const FileInput& s) { return s.module ? pixelsPerMetre(s.module->dpi) : 0; }
 
-const Symbol& symbolOf(const FileSource& s) {
+const Symbol& symbolOf(const FileInput& s) {
     if (!s.symbol) throw ConvertError("SVG und PDF werden aus dem Symbol gezeichnet, nicht aus dem Bild");
     return *s.symbol;
 }
 
-QByteArray writeBmp(const FileSource& s) { return bmpBytes(s.mono, statedPixelsPerMetre(s)); }
-QByteArray writeBmpTurnedCounterClockwise(const FileSource& s) { return bmpBytes(turnCounterClockwise(s.mono), statedPixelsPerMetre(s)); }
-QByteArray writeBmpTurnedClockwise(const FileSource& s) { return bmpBytes(turnClockwise(s.mono), statedPixelsPerMetre(s)); }
-QByteArray writeJpeg(const FileSource& s) { return jpegBytes(s.mono, growJpegBuffer, statedDpi(s)); }
-QByteArray writeEmf(const FileSource& s) {
-    return emfBytes(s.mono, s.module ? metafileReferenceAtDpi(s.module->dpi) : s.reference);
+std::string writeBmp(const FileInput& s) { return bmpBytes(s.picture, statedPixelsPerMetre(s)); }
+std::string writeBmpTurnedCounterClockwise(const FileInput& s) {
+    return bmpBytes(turnCounterClockwise(s.picture), statedPixelsPerMetre(s));
 }
-QByteArray writePng(const FileSource& s) { return pngBytes(s.mono, statedDpi(s)); }
-QByteArray writeSvg(const FileSource& s) { return svgBytes(symbolOf(s), s.textDpi, s.module); }
-QByteArray writePdf(const FileSource& s) {
+std::string writeBmpTurnedClockwise(const FileInput& s) {
+    return bmpBytes(turnClockwise(s.picture), statedPixelsPerMetre(s));
+}
+std::string writeJpeg(const FileInput& s) { return jpegBytes(s.picture, growJpegBuffer, statedDpi(s)); }
+std::string writeEmf(const FileInput& s) {
+    return emfBytes(s.picture, s.module ? metafileReferenceAtDpi(s.module->dpi) : s.reference);
+}
+std::string writePng(const FileInput& s) {
+    if (s.module) return pngBytes(s.picture, s.module->dpi);
+    return pngBytesStating(s.picture, s.screenPixelsPerMetreX, s.screenPixelsPerMetreY);
+}
+std::string writeSvg(const FileInput& s) { return svgBytes(symbolOf(s), s.textDpi, s.module); }
+std::string writePdf(const FileInput& s) {
     // Without a module width one pixel of the symbol is one dot at the
     // text's resolution, as on the screen.
     if (!s.module) return pdfBytes(symbolOf(s), s.textDpi, s.textDpi);
@@ -73,16 +80,12 @@ const FileFormatInfo& fileFormatInfo(FileFormat format) { return kFileFormats[st
 
 bool drawnFromSymbol(FileFormat format) { return fileFormatInfo(format).drawnFrom == DrawnFrom::Symbol; }
 
-QString formatName(FileFormat format) { return QString::fromLatin1(fileFormatInfo(format).name); }
-
-QString fileEnding(FileFormat format) { return QString::fromLatin1(fileFormatInfo(format).ending); }
-
-std::optional<FileFormat> formatFromName(const QString& name) {
+std::optional<FileFormat> formatFromName(std::string_view name) {
     for (const FileFormatInfo& row : kFileFormats)
-        if (name == QLatin1String(row.name)) return row.format;
+        if (name == row.name) return row.format;
     return std::nullopt;
 }
 
-QByteArray fileBytes(FileFormat format, const FileSource& source) { return fileFormatInfo(format).write(source); }
+std::string fileBytes(FileFormat format, const FileInput& input) { return fileFormatInfo(format).write(input); }
 
 }  // namespace tarvel

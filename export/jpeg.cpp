@@ -1,7 +1,9 @@
 #include "export/jpeg.h"
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "export/jpeg_error.h"
-#include "export/mono_bmp.h"
 #include "core/errors.h"
 
 #include <jerror.h>  // after jpeglib.h, which jpeg_error.h brings
@@ -19,23 +20,23 @@ namespace tarvel {
 
 namespace {
 
-constexpr qsizetype kFirstBufferSize = qsizetype{16} * 1024;
+constexpr std::size_t kFirstBufferSize = std::size_t{16} * 1024;
 
-// A libjpeg destination manager writing into a QByteArray the caller owns:
+// A libjpeg destination manager writing into a string the caller owns:
 // libjpeg never allocates or frees the output, so whichever way compression
 // ends, the buffer is released once, by its owner.
 struct MemoryDestination {
     jpeg_destination_mgr manager;  // first, so that cinfo->dest leads back here
-    QByteArray* buffer;
+    std::string* buffer;
     JpegBufferGrowth grow;
     bool outOfMemory = false;
 
     static MemoryDestination* of(j_compress_ptr cinfo) {
         return reinterpret_cast<MemoryDestination*>(cinfo->dest);
     }
-    void pointAt(qsizetype used) {
+    void pointAt(std::size_t used) {
         manager.next_output_byte = reinterpret_cast<JOCTET*>(buffer->data()) + used;
-        manager.free_in_buffer = static_cast<size_t>(buffer->size() - used);
+        manager.free_in_buffer = buffer->size() - used;
     }
     static void init(j_compress_ptr cinfo) {
         MemoryDestination* self = of(cinfo);
@@ -45,15 +46,15 @@ struct MemoryDestination {
     // Called when the buffer is full: all of it is used.
     static boolean empty(j_compress_ptr cinfo) {
         MemoryDestination* self = of(cinfo);
-        const qsizetype used = self->buffer->size();
-        if (used > std::numeric_limits<qsizetype>::max() / 2 || !self->grow(*self->buffer, 2 * used))
+        const std::size_t used = self->buffer->size();
+        if (used > std::numeric_limits<std::size_t>::max() / 2 || !self->grow(*self->buffer, 2 * used))
             self->fail(cinfo);
         self->pointAt(used);
         return TRUE;
     }
     static void term(j_compress_ptr cinfo) {
         MemoryDestination* self = of(cinfo);
-        self->buffer->truncate(self->buffer->size() - static_cast<qsizetype>(self->manager.free_in_buffer));
+        self->buffer->resize(self->buffer->size() - self->manager.free_in_buffer);
     }
     // Leaves through libjpeg's error exit, which jumps back to compress().
     [[noreturn]] void fail(j_compress_ptr cinfo) {
@@ -69,19 +70,16 @@ struct MemoryDestination {
 // so that a row is expanded a byte at a time.
 using ExpansionTable = std::array<std::array<JSAMPLE, 24>, 256>;
 
-void makeExpansionTable(const QImage& mono, ExpansionTable& table) {
-    const QRgb colours[2] = {mono.color(0), mono.color(1)};
-    for (int value = 0; value < 256; ++value)
-        for (int k = 0; k < 8; ++k) {
-            const QRgb c = colours[(value >> (7 - k)) & 1];
-            const std::size_t at = 3 * static_cast<std::size_t>(k);
-            table[value][at] = static_cast<JSAMPLE>(qRed(c));
-            table[value][at + 1] = static_cast<JSAMPLE>(qGreen(c));
-            table[value][at + 2] = static_cast<JSAMPLE>(qBlue(c));
+// A clear bit black, a set bit white.
+void makeExpansionTable(ExpansionTable& table) {
+    for (std::size_t value = 0; value < 256; ++value)
+        for (std::size_t k = 0; k < 8; ++k) {
+            const auto level = static_cast<JSAMPLE>((value >> (7 - k)) & 1u ? 255 : 0);
+            std::fill_n(table[value].begin() + static_cast<std::ptrdiff_t>(3 * k), 3, level);
         }
 }
 
-void expandRow(const uchar* bits, int width, const ExpansionTable& table, JSAMPLE* row) {
+void expandRow(const std::uint8_t* bits, int width, const ExpansionTable& table, JSAMPLE* row) {
     const int fullBytes = width / 8;
     for (int i = 0; i < fullBytes; ++i, row += 24) std::memcpy(row, table[bits[i]].data(), 24);
     if (width % 8) std::memcpy(row, table[bits[fullBytes]].data(), static_cast<size_t>(3 * (width % 8)));
@@ -89,7 +87,7 @@ void expandRow(const uchar* bits, int width, const ExpansionTable& table, JSAMPL
 
 // Everything between setjmp and the end of compression uses only objects
 // made before setjmp.
-bool compress(const QImage& mono, const ExpansionTable& table, std::vector<JSAMPLE>& row,
+bool compress(const MonoPicture& mono, const ExpansionTable& table, std::vector<JSAMPLE>& row,
               MemoryDestination& destination, ErrorJump& error, int dotsPerInch) {
     jpeg_compress_struct cinfo;
     cinfo.err = error.install();
@@ -113,7 +111,7 @@ bool compress(const QImage& mono, const ExpansionTable& table, std::vector<JSAMP
     jpeg_start_compress(&cinfo, TRUE);
     JSAMPROW rows[1] = {row.data()};
     while (cinfo.next_scanline < cinfo.image_height) {
-        expandRow(mono.constScanLine(static_cast<int>(cinfo.next_scanline)), mono.width(), table, row.data());
+        expandRow(mono.row(static_cast<int>(cinfo.next_scanline)), mono.width(), table, row.data());
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -123,21 +121,21 @@ bool compress(const QImage& mono, const ExpansionTable& table, std::vector<JSAMP
 
 }  // namespace
 
-bool growJpegBuffer(QByteArray& buffer, qsizetype newSize) noexcept {
+bool growJpegBuffer(std::string& buffer, std::size_t newSize) noexcept {
     try {
         buffer.resize(newSize);
         return true;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {  // std::bad_alloc, or std::length_error beyond what a string holds
         return false;
     }
 }
 
-QByteArray jpegBytes(const QImage& picture, JpegBufferGrowth grow, int dotsPerInch) {
-    const QImage mono = toMonochrome(picture);
+std::string jpegBytes(const MonoPicture& mono, JpegBufferGrowth grow, int dotsPerInch) {
+    if (mono.empty()) throw InputRejected("Es ist kein Bild da; es wurde nichts gespeichert.");
     ExpansionTable table;
-    makeExpansionTable(mono, table);
+    makeExpansionTable(table);
     std::vector<JSAMPLE> row(static_cast<size_t>(mono.width()) * 3);
-    QByteArray bytes;
+    std::string bytes;
     MemoryDestination destination{};
     destination.manager.init_destination = MemoryDestination::init;
     destination.manager.empty_output_buffer = MemoryDestination::empty;

@@ -1,175 +1,93 @@
 #include "export/mono_bmp.h"
 
+#include <cstdint>
 #include <cstring>
-#include <new>
 
-#include <QtEndian>
 #include "core/errors.h"
+#include "export/little_endian.h"
 
 namespace tarvel {
 
 namespace {
 
-constexpr QRgb kBlack = qRgb(0, 0, 0);
-constexpr QRgb kWhite = qRgb(255, 255, 255);
 constexpr int kInfoHeaderSize = 40;
 constexpr int kColourTableSize = 2 * 4;
 constexpr int kFileHeaderSize = 14;
 
-bool isMonoBlackWhite(const QImage& image) {
-    return image.format() == QImage::Format_Mono && image.colorCount() == 2 &&
-           (image.color(0) & 0xFFFFFF) == (kBlack & 0xFFFFFF) &&
-           (image.color(1) & 0xFFFFFF) == (kWhite & 0xFFFFFF);
-}
-
-// Row length in bytes of a 1-bit bitmap row padded to 4 bytes.
-qsizetype monoRowBytes(int width) {
-    return (static_cast<qsizetype>(width) + 31) / 32 * 4;
-}
-
-// Nearer to white than to black in RGB space exactly when the channel sum
-// exceeds half of 3 * 255; the sum is an integer, so there is no tie.
-inline uint whiteBit(QRgb pixel) {
-    const uint sum = ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
-    return 2 * sum > 3 * 255;
-}
-
-}  // namespace
-
-QImage toMonochrome(const QImage& picture) {
-    if (picture.isNull())
-        throw InputRejected("Es ist kein Bild da; es wurde nichts gespeichert.");
-    if (isMonoBlackWhite(picture)) return picture;
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    if (rgb.isNull()) throw std::bad_alloc();
-    QImage mono(picture.size(), QImage::Format_Mono);
-    if (mono.isNull()) throw std::bad_alloc();
-    mono.setColorTable({kBlack, kWhite});
-    const int width = rgb.width();
-    const int fullBytes = width / 8;
-    const int restBits = width % 8;
-    const auto rowBytes = static_cast<size_t>(mono.bytesPerLine());
-    const auto rgbRowBytes = static_cast<size_t>(width) * sizeof(QRgb);
-    uchar* monoBits = mono.bits();
-    const uchar* previousSrc = nullptr;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        uchar* dst = monoBits + static_cast<size_t>(y) * rowBytes;
-        // The rows of a bar repeat the row above: comparing is cheaper than
-        // converting again.
-        if (previousSrc && std::memcmp(previousSrc, src, rgbRowBytes) == 0) {
-            std::memcpy(dst, dst - rowBytes, rowBytes);
-            continue;
-        }
-        previousSrc = reinterpret_cast<const uchar*>(src);
-        // Eight pixels make one byte, leftmost in the highest bit.
-        for (int i = 0; i < fullBytes; ++i, src += 8) {
-            uint byte = 0;
-            for (int k = 0; k < 8; ++k) byte = (byte << 1) | whiteBit(src[k]);
-            dst[i] = static_cast<uchar>(byte);
-        }
-        size_t written = static_cast<size_t>(fullBytes);
-        if (restBits) {
-            uint byte = 0;
-            for (int k = 0; k < restBits; ++k) byte = (byte << 1) | whiteBit(src[k]);
-            dst[written++] = static_cast<uchar>(byte << (8 - restBits));
-        }
-        // The padding is cleared so that the same picture always gives the
-        // same bytes.
-        std::memset(dst + written, 0, rowBytes - written);
-    }
-    return mono;
-}
-
-int pixelsPerMetre(int dotsPerInch) {
-    // 1 inch = 0.0254 m: dpi * 10000 / 254, halves rounded up.
-    return static_cast<int>((20000LL * dotsPerInch + 254) / 508);
-}
-
-namespace {
-
-void putLittleEndian32(uchar*& at, quint32 v) {
-    qToLittleEndian(v, at);
-    at += 4;
-}
-
-void putLittleEndian16(uchar*& at, quint16 v) {
-    qToLittleEndian(v, at);
-    at += 2;
-}
-
 // BITMAPINFOHEADER and the two colour table entries of a 1-bit picture.
-void putDibInfo(uchar* at, const QImage& mono, qsizetype imageSize, int pixelsPerMetre) {
+void putDibInfo(unsigned char* at, const MonoPicture& mono, std::size_t imageSize, int pixelsPerMetre) {
     putLittleEndian32(at, kInfoHeaderSize);
-    putLittleEndian32(at, static_cast<quint32>(mono.width()));
-    putLittleEndian32(at, static_cast<quint32>(mono.height()));  // positive: rows bottom-up
-    putLittleEndian16(at, 1);                                    // planes
-    putLittleEndian16(at, 1);                                    // bits per pixel
-    putLittleEndian32(at, 0);                                    // BI_RGB, uncompressed
-    putLittleEndian32(at, static_cast<quint32>(imageSize));
-    putLittleEndian32(at, static_cast<quint32>(pixelsPerMetre));  // 0: resolution not stated
-    putLittleEndian32(at, static_cast<quint32>(pixelsPerMetre));
+    putLittleEndian32(at, static_cast<std::uint32_t>(mono.width()));
+    putLittleEndian32(at, static_cast<std::uint32_t>(mono.height()));  // positive: rows bottom-up
+    putLittleEndian16(at, 1);                                          // planes
+    putLittleEndian16(at, 1);                                          // bits per pixel
+    putLittleEndian32(at, 0);                                          // BI_RGB, uncompressed
+    putLittleEndian32(at, static_cast<std::uint32_t>(imageSize));
+    putLittleEndian32(at, static_cast<std::uint32_t>(pixelsPerMetre));  // 0: resolution not stated
+    putLittleEndian32(at, static_cast<std::uint32_t>(pixelsPerMetre));
     putLittleEndian32(at, 2);           // colours used
     putLittleEndian32(at, 0);           // all colours important
     putLittleEndian32(at, 0x00000000);  // entry 0: black (B, G, R, 0)
     putLittleEndian32(at, 0x00FFFFFF);  // entry 1: white
 }
 
-// The rows of a 1-bit picture bottom-up, each padded to 4 bytes.
-void putDibBits(uchar* at, const QImage& mono, qsizetype stride) {
+// The rows of a 1-bit picture bottom-up. The picture's rows are a DIB's:
+// the leftmost pixel in the highest bit, padded to 4 bytes; the bits past
+// the right edge are cleared once more, so that the same picture always
+// gives the same bytes.
+void putDibBits(unsigned char* at, const MonoPicture& mono) {
     const int width = mono.width();
     const int height = mono.height();
-    const auto fullBytes = static_cast<std::size_t>(width / 8);
+    const std::size_t stride = mono.stride();
     const int restBits = width % 8;
-    const uchar restMask = static_cast<uchar>(0xFF00 >> restBits);
-    const uchar* src = mono.constBits();
-    const qsizetype srcStride = mono.bytesPerLine();
-    for (int y = 0; y < height; ++y, src += srcStride) {
-        uchar* dst = at + (height - 1 - y) * stride;
-        // Format_Mono keeps the leftmost pixel in the highest bit, as a DIB
-        // does; the bits past the right edge and the padding are cleared so
-        // that the same picture always gives the same bytes.
-        std::memcpy(dst, src, fullBytes);
-        std::size_t written = fullBytes;
-        if (restBits) dst[written++] = src[fullBytes] & restMask;
-        std::memset(dst + written, 0, static_cast<std::size_t>(stride) - written);
+    const auto restMask = static_cast<unsigned char>(0xFF00 >> restBits);
+    for (int y = 0; y < height; ++y) {
+        unsigned char* dst = at + static_cast<std::size_t>(height - 1 - y) * stride;
+        std::memcpy(dst, mono.row(y), stride);
+        if (restBits) dst[width / 8] &= restMask;
     }
+}
+
+unsigned char* bytesOf(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
+
+void refuseEmpty(const MonoPicture& mono) {
+    if (mono.empty()) throw InputRejected("Es ist kein Bild da; es wurde nichts gespeichert.");
 }
 
 }  // namespace
 
-MonochromeDib monochromeDib(const QImage& picture, int pixelsPerMetre) {
-    const QImage mono = toMonochrome(picture);
-    const qsizetype stride = monoRowBytes(mono.width());
-    const qsizetype imageSize = stride * mono.height();
+int pixelsPerMetre(int dotsPerInch) {
+    // 1 inch = 0.0254 m: dpi * 10000 / 254, halves rounded up.
+    return static_cast<int>((20000LL * dotsPerInch + 254) / 508);
+}
+
+MonochromeDib monochromeDib(const MonoPicture& mono, int pixelsPerMetre) {
+    refuseEmpty(mono);
     MonochromeDib dib;
-    dib.info = QByteArray(kInfoHeaderSize + kColourTableSize, Qt::Uninitialized);
-    dib.bits = QByteArray(imageSize, Qt::Uninitialized);
-    if (dib.info.size() != kInfoHeaderSize + kColourTableSize || dib.bits.size() != imageSize) throw std::bad_alloc();
-    putDibInfo(reinterpret_cast<uchar*>(dib.info.data()), mono, imageSize, pixelsPerMetre);
-    putDibBits(reinterpret_cast<uchar*>(dib.bits.data()), mono, stride);
+    dib.info.resize(kInfoHeaderSize + kColourTableSize);
+    dib.bits.resize(mono.sizeInBytes());
+    putDibInfo(bytesOf(dib.info), mono, mono.sizeInBytes(), pixelsPerMetre);
+    putDibBits(bytesOf(dib.bits), mono);
     return dib;
 }
 
-QByteArray bmpBytes(const QImage& picture, int pixelsPerMetre) {
+std::string bmpBytes(const MonoPicture& mono, int pixelsPerMetre) {
+    refuseEmpty(mono);
     // One buffer, written in place: a batch writes many small files, and
     // every extra copy and allocation shows in its rate.
-    const QImage mono = toMonochrome(picture);
-    const qsizetype stride = monoRowBytes(mono.width());
-    const qsizetype imageSize = stride * mono.height();
-    const qsizetype offBits = kFileHeaderSize + kInfoHeaderSize + kColourTableSize;
-    const qsizetype fileSize = offBits + imageSize;
-    QByteArray out(fileSize, Qt::Uninitialized);
-    if (out.size() != fileSize) throw std::bad_alloc();
-    auto* at = reinterpret_cast<uchar*>(out.data());
+    const std::size_t imageSize = mono.sizeInBytes();
+    const std::size_t offBits = kFileHeaderSize + kInfoHeaderSize + kColourTableSize;
+    const std::size_t fileSize = offBits + imageSize;
+    std::string out(fileSize, '\0');
+    unsigned char* at = bytesOf(out);
     *at++ = 'B';
     *at++ = 'M';
-    putLittleEndian32(at, static_cast<quint32>(fileSize));
+    putLittleEndian32(at, static_cast<std::uint32_t>(fileSize));
     putLittleEndian16(at, 0);
     putLittleEndian16(at, 0);
-    putLittleEndian32(at, static_cast<quint32>(offBits));
+    putLittleEndian32(at, static_cast<std::uint32_t>(offBits));
     putDibInfo(at, mono, imageSize, pixelsPerMetre);
-    putDibBits(at + kInfoHeaderSize + kColourTableSize, mono, stride);
+    putDibBits(at + kInfoHeaderSize + kColourTableSize, mono);
     return out;
 }
 

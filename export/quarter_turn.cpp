@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
-#include "export/mono_bmp.h"
+#include "core/errors.h"
 
 namespace tarvel {
 
@@ -25,30 +26,29 @@ inline std::uint64_t transposed8x8(std::uint64_t x) {
     return x;
 }
 
-// The picture, in its 1-bit form, turned a quarter turn: a W x H picture
-// becomes H x W. Output row y is source column W - 1 - y read top-down
-// (counter-clockwise) or source column y read bottom-up (clockwise). Eight
-// source rows and eight source columns at a time make one 8 x 8 block of
-// bits, which, mirrored, gives one byte in each of eight output rows.
-QImage turned(const QImage& picture, bool clockwise) {
-    const QImage mono = toMonochrome(picture);
+// The picture turned a quarter turn: a W x H picture becomes H x W. Output
+// row y is source column W - 1 - y read top-down (counter-clockwise) or
+// source column y read bottom-up (clockwise). Eight source rows and eight
+// source columns at a time make one 8 x 8 block of bits, which, mirrored,
+// gives one byte in each of eight output rows.
+MonoPicture turned(const MonoPicture& mono, bool clockwise) {
+    if (mono.empty()) throw InputRejected("Es ist kein Bild da; es wurde nichts gespeichert.");
     const int width = mono.width();
     const int height = mono.height();
-    QImage out(height, width, QImage::Format_Mono);
-    if (out.isNull()) throw std::bad_alloc();
-    out.setColorTable(mono.colorTable());
+    MonoPicture out(height, width);
+    if (out.empty()) throw std::bad_alloc();
     // Padding and the bits past the last source row stay clear, so that the
     // same picture always gives the same bytes.
-    out.fill(0);
+    std::memset(out.bits(), 0, out.sizeInBytes());
 
-    std::vector<const uchar*> rows(static_cast<size_t>(height));
-    for (int x = 0; x < height; ++x) rows[static_cast<size_t>(x)] = mono.constScanLine(clockwise ? height - 1 - x : x);
-    const auto rowBytes = static_cast<size_t>(out.bytesPerLine());
-    uchar* const outBits = out.bits();
+    std::vector<const std::uint8_t*> rows(static_cast<size_t>(height));
+    for (int x = 0; x < height; ++x) rows[static_cast<size_t>(x)] = mono.row(clockwise ? height - 1 - x : x);
+    const std::size_t rowBytes = out.stride();
+    std::uint8_t* const outBits = out.bits();
     const int sourceBytes = (width + 7) / 8;
     for (int group = 0; group * 8 < height; ++group) {
         const int count = std::min(8, height - group * 8);
-        const uchar* const* src = rows.data() + static_cast<std::ptrdiff_t>(group) * 8;
+        const std::uint8_t* const* src = rows.data() + static_cast<std::ptrdiff_t>(group) * 8;
         for (int b = 0; b < sourceBytes; ++b) {
             std::uint64_t block = 0;
             for (int k = 0; k < 8; ++k) block = (block << 8) | (k < count ? src[k][b] : 0u);
@@ -58,7 +58,7 @@ QImage turned(const QImage& picture, bool clockwise) {
                 const int column = b * 8 + j;
                 const int y = clockwise ? column : width - 1 - column;
                 outBits[static_cast<size_t>(y) * rowBytes + static_cast<size_t>(group)] =
-                    static_cast<uchar>(block >> (56 - 8 * j));
+                    static_cast<std::uint8_t>(block >> (56 - 8 * j));
             }
         }
     }
@@ -67,8 +67,8 @@ QImage turned(const QImage& picture, bool clockwise) {
 
 }  // namespace
 
-QImage turnCounterClockwise(const QImage& picture) { return turned(picture, false); }
+MonoPicture turnCounterClockwise(const MonoPicture& picture) { return turned(picture, false); }
 
-QImage turnClockwise(const QImage& picture) { return turned(picture, true); }
+MonoPicture turnClockwise(const MonoPicture& picture) { return turned(picture, true); }
 
 }  // namespace tarvel

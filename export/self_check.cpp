@@ -3,8 +3,10 @@
 #include <ZXing/BarcodeFormat.h>
 #include <ZXing/ReadBarcode.h>
 
-#include <QStringList>
+#include <cstdio>
+#include <utility>
 
+#include "core/drawing_options.h"
 #include "core/text.h"
 
 namespace tarvel {
@@ -16,23 +18,25 @@ ZXing::BarcodeFormat decoderFormat(const SymbologyInfo& info) {
 }
 
 // Bytes as a message shows them: "00 FF 1D".
-QString hexBytes(const std::string& bytes) {
-    QStringList pairs;
-    for (unsigned char b : bytes) pairs << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-    return pairs.join(QLatin1Char(' '));
+std::string hexBytes(const std::string& bytes) {
+    std::string out;
+    for (unsigned char b : bytes) {
+        char pair[4];
+        std::snprintf(pair, sizeof pair, "%02X", b);
+        if (!out.empty()) out += ' ';
+        out += pair;
+    }
+    return out;
 }
 
 // Characters without a visible form named by their code, as messages do.
-QString shown(const std::string& utf8) {
-    return QString::fromStdString(shownText(QString::fromStdString(utf8).toStdU32String()));
-}
+std::string shown(const std::string& utf8) { return shownValue(utf8); }
 
 }  // namespace
 
-ReadBack readBack(const QImage& picture, Symbology symbology, bool withAddOn) {
+ReadBack readBack(const GreyPixels& picture, Symbology symbology, bool withAddOn) {
     ReadBack out;
-    if (picture.isNull()) return out;
-    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return out;
     ZXing::DecodeHints hints;
     const SymbologyInfo& info = symbologyInfo(symbology);
     hints.setFormats(decoderFormat(info));
@@ -47,8 +51,8 @@ ReadBack readBack(const QImage& picture, Symbology symbology, bool withAddOn) {
     // A matrix symbol names its character set by its ECI, and is held
     // against its bytes.
     if (!info.isMatrix()) hints.setCharacterSet("ISO-8859-1");
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                static_cast<int>(grey.bytesPerLine()));
+    const ZXing::ImageView view(picture.pixels, picture.width, picture.height, ZXing::ImageFormat::Lum,
+                                picture.rowBytes);
     ZXing::Result result = ZXing::ReadBarcode(view, hints);
     if (!result.isValid() && withAddOn)
         result = ZXing::ReadBarcode(view, hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Ignore));
@@ -60,39 +64,61 @@ ReadBack readBack(const QImage& picture, Symbology symbology, bool withAddOn) {
     return out;
 }
 
-ScanCheck checkScan(const QImage& picture, const DrawRequest& request, const DrawOutcome& outcome,
-                    std::optional<int> moduleMicrometres) {
-    ScanCheck check;
+ReadBack readBack(const MonoPicture& picture, Symbology symbology, bool withAddOn) {
+    if (picture.empty()) return {};
+    // One byte per pixel, a clear bit black and a set bit white.
+    const auto width = static_cast<std::size_t>(picture.width());
+    std::vector<std::uint8_t> grey(width * static_cast<std::size_t>(picture.height()));
+    for (int y = 0; y < picture.height(); ++y) {
+        const std::uint8_t* bits = picture.row(y);
+        std::uint8_t* out = grey.data() + static_cast<std::size_t>(y) * width;
+        for (std::size_t x = 0; x < width; ++x) out[x] = (bits[x >> 3] >> (7 - (x & 7))) & 1u ? 255 : 0;
+    }
+    return readBack(GreyPixels{grey.data(), picture.width(), picture.height(), picture.width()}, symbology, withAddOn);
+}
+
+ScanResult scanResult(ReadBack read, const DrawRequest& request, const DrawOutcome& outcome,
+                      std::optional<int> moduleMicrometres) {
+    ScanResult check;
     check.symbology = request.symbology;
     // What the symbol carries, where it is not the data as drawn (an
     // ISBN's EAN-13, GS1 element strings, an add-on's digits).
     check.expected = toUtf8(outcome.encoded ? *outcome.encoded : outcome.data);
     check.expectedBytes = outcome.encodedBytes;
     check.binary = request.dataIsHex;
-    check.read = readBack(picture, request.symbology, !request.addOn.empty());
+    check.read = std::move(read);
     if (outcome.symbol) check.shortfalls = shortfalls(request, *outcome.symbol, moduleMicrometres);
     return check;
 }
 
-QString joinedShortfalls(const std::vector<Shortfall>& shortfalls) {
-    QStringList messages;
-    for (const Shortfall& s : shortfalls) messages << QString::fromStdString(s.message);
-    return messages.join(QStringLiteral("; "));
+ScanResult checkScan(const MonoPicture& picture, const DrawRequest& request, const DrawOutcome& outcome,
+                     std::optional<int> moduleMicrometres) {
+    return scanResult(readBack(picture, request.symbology, !request.addOn.empty()), request, outcome,
+                      moduleMicrometres);
 }
 
-QString ScanCheck::verdict() const {
-    const QString name = QString::fromUtf8(symbologyInfo(symbology).name.data(),
-                                           static_cast<qsizetype>(symbologyInfo(symbology).name.size()));
-    const QString shortfallText = joinedShortfalls(shortfalls);
+std::string joinedShortfallsUtf8(const std::vector<Shortfall>& shortfalls) {
+    std::string out;
+    for (const Shortfall& s : shortfalls) {
+        if (!out.empty()) out += "; ";
+        out += s.message;
+    }
+    return out;
+}
+
+std::string ScanResult::verdictUtf8() const {
+    const std::string name(symbologyInfo(symbology).name);
+    const std::string shortfallText = joinedShortfallsUtf8(shortfalls);
     if (!read.readable)
-        return shortfallText.isEmpty()
-                   ? QStringLiteral("Nicht lesbar, obwohl %1 die Mindestmaße der Norm einhält").arg(name)
-                   : QStringLiteral("Nicht lesbar: %1").arg(shortfallText);
+        return shortfallText.empty() ? "Nicht lesbar, obwohl " + name +
+                                           " die Mindestma\xC3\x9F"
+                                           "e der Norm einh\xC3\xA4lt"
+                                     : "Nicht lesbar: " + shortfallText;
     if (!readsAsExpected())
-        return QStringLiteral("Liest sich als »%1« statt »%2«")
-            .arg(binary ? hexBytes(read.bytes) : shown(read.text), shown(expected));
-    QString text = QStringLiteral("Lesbar: %1 %2").arg(name, shown(expected));
-    if (!shortfallText.isEmpty()) text += QStringLiteral(" – unter der Norm: ") + shortfallText;
+        return "Liest sich als \xC2\xBB" + (binary ? hexBytes(read.bytes) : shown(read.text)) +
+               "\xC2\xAB statt \xC2\xBB" + shown(expected) + "\xC2\xAB";
+    std::string text = "Lesbar: " + name + ' ' + shown(expected);
+    if (!shortfallText.empty()) text += " \xE2\x80\x93 unter der Norm: " + shortfallText;
     return text;
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "render/painter.h"
+#include "render/paint_picture.h"
 
 namespace tarvel {
 

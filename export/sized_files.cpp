@@ -1,49 +1,57 @@
 #include "export/sized_files.h"
 
-#include <QPainter>
-
-#include <new>
-
 #include "core/errors.h"
-#include "export/device_painter.h"
-#include "export/mono_bmp.h"
+#include "render/paint_picture.h"
+#include "render/text_raster.h"
 
 namespace tarvel {
 
-QImage paintSized(const SizedDrawing& drawing) {
+namespace {
+
+// The bars of the symbol, every pixel `dots` pixels wide and high; no text.
+Symbol scaledBars(const Symbol& symbol, int dots) {
+    Symbol scaled;
+    scaled.width = symbol.width * dots;
+    scaled.height = symbol.height * dots;
+    scaled.bars.reserve(symbol.bars.size());
+    for (const Bar& bar : symbol.bars)
+        scaled.bars.push_back({bar.x1 * dots, bar.x2 * dots, bar.bottom * dots, bar.top * dots});
+    return scaled;
+}
+
+}  // namespace
+
+MonoPicture paintSizedPicture(const SizedDrawing& drawing) {
     const PrintModule& m = drawing.module;
     const long long width = static_cast<long long>(drawing.moduleSymbol.width) * m.dots;
     const long long height = static_cast<long long>(drawing.moduleSymbol.height) * m.dots;
     if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide ||
         width * height > kMaxPictureArea)
-        throw InputRejected(QStringLiteral("Das Bild wäre bei %1 Modulbreite und %2 dpi %3 × %4 Pixel groß "
-                                           "(höchstens %5 Pixel je Seite und %6 Pixel); bitte eine kleinere "
-                                           "Modulbreite oder Auflösung wählen")
-                                .arg(millimetresText(m.printedMicrometres))
-                                .arg(m.dpi)
-                                .arg(width)
-                                .arg(height)
-                                .arg(kMaxPictureSide)
-                                .arg(kMaxPictureArea)
-                                .toStdString());
-    QImage picture(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-    if (picture.isNull()) throw std::bad_alloc();
-    picture.fill(Qt::white);
-    {
-        QPainter painter;
-        if (!painter.begin(&picture)) throw ConvertError("Das Bild kann nicht gezeichnet werden");
-        paintSymbolOnDevice(painter, drawing.moduleSymbol, drawing.textDpi, m.dots);
-        painter.end();
+        throw InputRejected("Das Bild w\xC3\xA4re bei " + millimetresUtf8(m.printedMicrometres) + " Modulbreite und " +
+                            std::to_string(m.dpi) + " dpi " + std::to_string(width) + " \xC3\x97 " +
+                            std::to_string(height) +
+                            " Pixel gro\xC3\x9F (h\xC3\xB6"
+                            "chstens " +
+                            std::to_string(kMaxPictureSide) + " Pixel je Seite und " + std::to_string(kMaxPictureArea) +
+                            " Pixel); bitte eine kleinere Modulbreite oder Aufl\xC3\xB6sung w\xC3\xA4hlen");
+    MonoPicture picture = paintPicture(scaledBars(drawing.moduleSymbol, m.dots), drawing.textDpi);
+    for (const TextItem& item : drawing.moduleSymbol.texts) {
+        if (item.pointSize <= 0 || item.text.empty()) continue;
+        // No pixel height in the factor-1 picture, no text here either.
+        const int pixelSize = pointsToPixels(item.pointSize, drawing.textDpi);
+        if (pixelSize <= 0) continue;
+        paintText(picture, pixelSize * m.dots, item.x * m.dots, item.y * m.dots, item.text);
     }
-    // The text's edges may be smoothed; the files hold black and white only.
-    QImage mono = toMonochrome(picture);
-    mono.setDotsPerMeterX(pixelsPerMetre(m.dpi));
-    mono.setDotsPerMeterY(pixelsPerMetre(m.dpi));
-    return mono;
+    return picture;
 }
 
-QByteArray sizedFileBytes(FileFormat format, const SizedDrawing& drawing, const QImage& picture) {
-    return fileBytes(format, FileSource{picture, &drawing.moduleSymbol, drawing.textDpi, {}, drawing.module});
+std::string sizedFileBytes(FileFormat format, const SizedDrawing& drawing, const MonoPicture& picture) {
+    FileInput input;
+    input.picture = picture;
+    input.symbol = &drawing.moduleSymbol;
+    input.textDpi = drawing.textDpi;
+    input.module = drawing.module;
+    return fileBytes(format, input);
 }
 
 }  // namespace tarvel

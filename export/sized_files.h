@@ -1,5 +1,6 @@
 #pragma once
-// Files at a module width on paper, for "Speichern unter…" and tarvel-cli.
+// Files at a module width on paper, for "Speichern unter…", tarvel-cli and
+// the library.
 //
 // The rule is the one printing follows: the symbol is drawn with one pixel
 // per module (factor 1), and every pixel of that drawing becomes one
@@ -16,13 +17,12 @@
 // pixel by pixel, so it stays as legible as in a printout. SVG and PDF are
 // drawn from the same symbol, sized in millimetres.
 
-#include <QByteArray>
-#include <QImage>
-#include <QString>
+#include <string>
 
+#include "core/print_module.h"
 #include "core/symbol.h"
 #include "export/file_formats.h"
-#include "export/printing.h"
+#include "render/picture.h"
 
 namespace tarvel {
 
@@ -32,14 +32,20 @@ struct SizedDrawing {
     PrintModule module;
 };
 
-// The raster picture: pure black and white, 1 bit per pixel, `module.dots`
-// pixels per pixel of the symbol, its resolution set to `module.dpi`.
-// Throws InputRejected when it would be larger than a picture may be, and
-// ConvertError when it cannot be painted.
-QImage paintSized(const SizedDrawing& drawing);
+// The raster picture: `module.dots` pixels per pixel of the symbol, its
+// text at `module.dots` times the picture's pixel height, painted by the
+// picture's painter (render/paint_picture.h). Throws InputRejected when it
+// would be larger than a picture may be, ConvertError when its text's font
+// cannot be read and std::bad_alloc when memory runs out.
+MonoPicture paintSizedPicture(const SizedDrawing& drawing);
 
-// The file's bytes. `picture` is paintSized(drawing) for the raster
+// The file's bytes. `picture` is paintSizedPicture(drawing) for the raster
 // formats (made once for all of them); SVG and PDF do not use it.
-QByteArray sizedFileBytes(FileFormat format, const SizedDrawing& drawing, const QImage& picture);
+std::string sizedFileBytes(FileFormat format, const SizedDrawing& drawing, const MonoPicture& picture);
 
 }  // namespace tarvel
+
+// The same for callers that hold Qt's pictures.
+#ifdef QT_GUI_LIB
+#include "export/sized_files_qt.h"
+#endif

@@ -3,12 +3,9 @@
 #include <charconv>
 #include <vector>
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QString>
-
 #include "core/text.h"
-#include "render/painter.h"
+#include "render/paint_picture.h"
+#include "render/text_raster.h"
 
 namespace tarvel {
 
@@ -16,10 +13,9 @@ namespace {
 
 // XML 1.0 has no place for most control characters, not even as character
 // references; they are shown by their Unicode control pictures, the way a
-// reader of the printed label would want to see them. The text is encoded
-// as a whole by our own UTF-8 encoder: Qt's conversion from UCS-4 takes a
-// leading U+FEFF for a byte order mark and drops it.
-void appendXmlText(QByteArray& out, TextView text) {
+// reader of the printed label would want to see them. A leading U+FEFF is
+// a character of the text like any other, not a byte order mark.
+void appendXmlText(std::string& out, TextView text) {
     Text xml;
     xml.reserve(text.size());
     for (char32_t c : text) {
@@ -35,12 +31,12 @@ void appendXmlText(QByteArray& out, TextView text) {
         else if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF) c = 0xFFFD;
         xml += c;
     }
-    out += QByteArray::fromStdString(toUtf8(xml));
+    out += toUtf8(xml);
 }
 
-QByteArray number(long long v) { return QByteArray::number(v); }
+std::string number(long long v) { return std::to_string(v); }
 
-void appendNumber(QByteArray& out, int v) {
+void appendNumber(std::string& out, int v) {
     char digits[12];
     const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
     out.append(digits, end - digits);
@@ -50,9 +46,9 @@ void appendNumber(QByteArray& out, int v) {
 // of dark runs, which as elements of their own would make most of the file
 // and most of a viewer's work. "M1 0h2v10h-2z" is the bar over columns 1
 // and 2, rows 0 to 9.
-void appendBarsPath(QByteArray& out, const std::vector<Bar>& bars) {
+void appendBarsPath(std::string& out, const std::vector<Bar>& bars) {
     out += "<path fill=\"#000\" d=\"";
-    out.reserve(out.size() + static_cast<qsizetype>(bars.size()) * 24 + 8);
+    out.reserve(out.size() + bars.size() * 24 + 8);
     bool first = true;
     for (const Bar& bar : bars) {
         if (bar.x2 <= bar.x1 || bar.bottom <= bar.top) continue;
@@ -75,13 +71,14 @@ void appendBarsPath(QByteArray& out, const std::vector<Bar>& bars) {
 
 // `dots` dots at `dpi` in millimetres, to a tenth of a micrometre and with
 // no more digits than they need: 468 dots at 300 dpi are "39.624mm".
-QByteArray millimetres(long long dots, int dpi) {
+std::string millimetres(long long dots, int dpi) {
     constexpr long long kTenthMicrometresPerInch = 254000;
     const long long tenths = (dots * kTenthMicrometresPerInch * 2 + dpi) / (2LL * dpi);
-    QByteArray out = number(tenths / 10000);
+    std::string out = number(tenths / 10000);
     if (const long long rest = tenths % 10000; rest != 0) {
-        QByteArray fraction = QByteArray::number(rest).rightJustified(4, '0');
-        while (fraction.endsWith('0')) fraction.chop(1);
+        std::string fraction = number(rest);
+        fraction.insert(0, 4 - fraction.size(), '0');
+        while (fraction.back() == '0') fraction.pop_back();
         out += '.' + fraction;
     }
     return out + "mm";
@@ -89,8 +86,8 @@ QByteArray millimetres(long long dots, int dpi) {
 
 }  // namespace
 
-QByteArray svgBytes(const Symbol& symbol, int dpi, const std::optional<PrintModule>& onPaper) {
-    const QByteArray w = number(symbol.width), h = number(symbol.height);
+std::string svgBytes(const Symbol& symbol, int dpi, const std::optional<PrintModule>& onPaper) {
+    const std::string w = number(symbol.width), h = number(symbol.height);
     // The drawing stays in the symbol's pixels (the viewBox); only the size
     // it is shown at changes. On paper that is the raster picture's: every
     // pixel is the module's whole dots at the printing resolution, not the
@@ -98,9 +95,9 @@ QByteArray svgBytes(const Symbol& symbol, int dpi, const std::optional<PrintModu
     const auto shown = [&](int pixels) {
         return onPaper ? millimetres(static_cast<long long>(pixels) * onPaper->dots, onPaper->dpi) : number(pixels);
     };
-    const QByteArray shownWidth = shown(symbol.width);
-    const QByteArray shownHeight = shown(symbol.height);
-    QByteArray out;
+    const std::string shownWidth = shown(symbol.width);
+    const std::string shownHeight = shown(symbol.height);
+    std::string out;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + shownWidth + "\" height=\"" + shownHeight +
            "\" viewBox=\"0 0 " + w + ' ' + h + "\" shape-rendering=\"crispEdges\">\n";
@@ -112,16 +109,13 @@ QByteArray svgBytes(const Symbol& symbol, int dpi, const std::optional<PrintModu
         // shows no text there, and neither does the file.
         const int pixelSize = pointsToPixels(item.pointSize, dpi);
         if (pixelSize <= 0) continue;
-        // The cell and the baseline are measured with the painter's font, so
-        // the text stands where the picture has it.
-        const QFont font = textFont(pixelSize);
-        const QFontMetrics metrics(font);
-        const QString text = QString::fromUcs4(item.text.data(), static_cast<qsizetype>(item.text.size()));
-        out += "<rect x=\"" + number(item.x) + "\" y=\"" + number(item.y) + "\" width=\"" +
-               number(metrics.horizontalAdvance(text)) + "\" height=\"" +
-               number(metrics.ascent() + metrics.descent()) + "\" fill=\"#fff\"/>\n";
-        out += "<text x=\"" + number(item.x) + "\" y=\"" + number(item.y + metrics.ascent()) +
-               "\" font-family=\"" + QByteArray(kFontFamily) + "\" font-size=\"" + number(font.pixelSize()) +
+        // The cell and the baseline are measured by the picture's painter, so
+        // the text stands where the picture has it, on the cell it paints.
+        const TextBox box = measureText(pixelSize, item.text);
+        out += "<rect x=\"" + number(item.x) + "\" y=\"" + number(item.y) + "\" width=\"" + number(box.width) +
+               "\" height=\"" + number(box.ascent + box.descent) + "\" fill=\"#fff\"/>\n";
+        out += "<text x=\"" + number(item.x) + "\" y=\"" + number(item.y + box.ascent) + "\" font-family=\"" +
+               std::string(kTextFontFamily) + "\" font-size=\"" + number(pixelSize) +
                "px\" fill=\"#000\" xml:space=\"preserve\">";
         appendXmlText(out, item.text);
         out += "</text>\n";

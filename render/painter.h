@@ -1,27 +1,29 @@
 #pragma once
-// Turns a symbol into the picture the window shows: a fresh white image of the
-// symbol's size, black bars, black text on opaque white cells. Only pure black
-// and white are ever painted, so the 1-bit export loses nothing.
+// The painter's pictures as Qt images, for the window and the other users
+// of Qt: the painting itself is render/paint_picture.h, which needs no Qt;
+// these only hand its 1-bit picture over.
 
 #include <QFont>
 #include <QImage>
 
 #include "render/fonts.h"
+#include "render/paint_picture.h"
+#include "render/picture.h"
 
 #include "core/symbol.h"
 
 namespace tarvel {
 
-// Font pixel height of a point size at the display's resolution, rounded to
-// the nearest pixel (11 for 8 points at 96 dpi).
-int pointsToPixels(int pointSize, int dpi);
-
+// The picture in 32 bits (QImage::Format_RGB32), pure black and white.
 QImage paintSymbol(const Symbol& symbol, int dpi);
 
-// The symbol as a 1-bit picture (colour 0 black, 1 white), pixel for pixel
-// what paintSymbol paints, without the 32-bit picture and its conversion in
-// between. Null when a text needs Qt's own layout (characters beyond
-// Latin-1), which paints only into paintSymbol's picture.
+// The symbol as a 1-bit picture (QImage::Format_Mono, colour 0 black,
+// 1 white), pixel for pixel what paintSymbol paints: the painter's own
+// picture, handed over without a copy.
 QImage paintSymbolMonochrome(const Symbol& symbol, int dpi);
+
+// A 1-bit picture as a QImage of either kind, made from its bytes.
+QImage monochromeImage(MonoPicture picture);
+QImage rgbImage(const MonoPicture& picture);
 
 }  // namespace tarvel

@@ -16,10 +16,13 @@ run_packages=(
   cmake ninja-build g++ make pkg-config ccache
   qt6-base-dev libgl-dev qt6-translations-l10n
   libjpeg-dev
+  libpng-dev  # "Bar.png", written through libpng
   libicu-dev
   fonts-liberation2 fontconfig libfontconfig-dev
+  libfreetype-dev libharfbuzz-dev  # the painter's text: glyphs and shaping
   librsvg2-bin  # the icon's PNG sizes are rendered at build time
   libzxing-dev  # the programs read their own symbols back (tarvel-cli --verify)
+  libxxhash-dev  # tarvel-cli's batch tells its file names apart by their XXH3 fingerprints
 )
 
 test_packages=(
@@ -29,6 +32,7 @@ test_packages=(
   clang-tidy clang-format  # `make lint`
   python3  # scripts/tidy.sh reads the build's compile_commands.json
   libbenchmark-dev libzint-dev zint
+  hyperfine  # tarvel-cli's start against zint's, one symbol to standard output
   libzbar-dev  # a second reader, independent of zxing-cpp, for the tests
   libdmtx-dev  # the second reader of Data Matrix
   xvfb xauth imagemagick

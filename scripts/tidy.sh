@@ -29,9 +29,6 @@ command -v "$tidy" >/dev/null || { echo "$0: $tidy not found (Debian package cla
 # check and a piece of its message. They are printed but do not fail the
 # run; every other finding does. An entry goes when its file is split.
 known=(
-    # runBatch is split by the sheets work; the lambda is its worker loop.
-    "cli/run.cpp|readability-function-cognitive-complexity|function 'runBatch'"
-    "cli/run.cpp|readability-function-cognitive-complexity|lambda has cognitive complexity"
 )
 
 # The translation units of compile_commands.json below the five folders.

@@ -85,13 +85,16 @@ Text code128Pairs(TextView digits) {
 }
 
 int code128CheckValue(int startValue, TextView values) {
-    long long sum = startValue % 103;
+    // The weights are taken modulo 103 and the sum once at the end: each
+    // term is below 103 x 107, so no text a picture can hold comes near
+    // the range of the sum.
+    long long sum = startValue;
     long long weight = 1;
     for (char32_t c : values) {
-        sum = (sum + weight * (static_cast<long long>(c) - 32)) % 103;
-        ++weight;
+        sum += weight * (static_cast<long long>(c) - 32);
+        if (++weight == 103) weight = 0;
     }
-    return static_cast<int>(sum);
+    return static_cast<int>(sum % 103);
 }
 
 Text code128SymbolText(Code128Variant variant, TextView values) {

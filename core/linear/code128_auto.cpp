@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <optional>
 #include <vector>
 
 #include "core/errors.h"
@@ -30,20 +29,20 @@ constexpr int setOf(int st) { return st / 2; }
 constexpr bool latchedOf(int st) { return st % 2 == 1; }
 constexpr int kUnreachable = INT_MAX / 4;
 
-bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+constexpr bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 // Code set A holds the codes 0..95, code set B 32..127 (ISO/IEC 15417,
 // Table 1); the extended characters are their codes less 128 after FNC4.
-bool inSet(int set, char32_t base) { return set == kA ? base < 96 : base >= 32 && base < 128; }
+constexpr bool inSet(int set, char32_t base) { return set == kA ? base < 96 : base >= 32 && base < 128; }
 
-int valueIn(int set, char32_t base) {
+constexpr int valueIn(int set, char32_t base) {
     if (set == kA && base < 32) return static_cast<int>(base) + 64;
     return static_cast<int>(base) - 32;
 }
 
-int fnc4In(int set) { return set == kA ? kCode128CodeAInB : kCode128CodeBInA; }
+constexpr int fnc4In(int set) { return set == kA ? kCode128CodeAInB : kCode128CodeBInA; }
 
-int switchValue(int to) {
+constexpr int switchValue(int to) {
     if (to == kC) return kCode128CodeC;
     if (to == kB) return kCode128CodeBInA;  // 100 in A and in C
     return kCode128CodeAInB;                // 101 in B and in C
@@ -53,113 +52,166 @@ int switchValue(int to) {
 // leads and how many items it takes.
 struct Step {
     std::array<int, 3> values{};
-    int count = 0;
+    int count = 0;  // 0: no such step
     int next = 0;
     std::size_t taken = 0;
 };
 
-// The ways on from one state, at most three, kept in place: the search
-// runs on every keystroke and allocates nothing per item or state.
-class Steps {
-public:
-    void add(const Step& s) { steps_.at(size_++) = s; }
-    [[nodiscard]] const Step* begin() const { return steps_.data(); }
-    [[nodiscard]] const Step* end() const { return steps_.data() + size_; }
-
-private:
-    std::array<Step, 3> steps_{};
-    std::size_t size_ = 0;
-};
-
-// Every step that takes items from position i, in the order in which ties
-// are resolved: a pair of digits, the item in the current set, a shift.
-// FNC4 comes before the shift where both are needed: it belongs to the next
-// data character, the shift to the next symbol character, so FNC4 Shift x
-// is the one order in which both act on x (a shift before FNC4 would move
-// FNC4 into the other code set and leave x in this one).
-Steps advancing(TextView items, std::size_t i, int st) {
-    Steps steps;
+// The cheapest step that takes items from position i in state st, or none
+// (count 0). FNC1 is the same symbol character in every code set; code set
+// C takes a pair of digits; code set A or B the item in the current set,
+// else with a shift. Both of the latter stay in the state and take one
+// item, so the one in the current set is always the cheaper of them, and
+// the shift only counts where the current set lacks the item (every base
+// 0..127 lies in A or in B). FNC4 comes
+// before the shift where both are needed: it belongs to the next data
+// character, the shift to the next symbol character, so FNC4 Shift x is the
+// one order in which both act on x (a shift before FNC4 would move FNC4
+// into the other code set and leave x in this one).
+constexpr Step takingStep(TextView items, std::size_t i, int st) {
     const int set = setOf(st);
-    const bool latched = latchedOf(st);
     const char32_t x = items[i];
-    if (x == kCode128Fnc1Item) {
-        steps.add({{kCode128Fnc1}, 1, st, 1});
-        return steps;
-    }
+    if (x == kCode128Fnc1Item) return {{kCode128Fnc1}, 1, st, 1};
     if (set == kC) {
         if (i + 1 < items.size() && isDigit(x) && isDigit(items[i + 1]))
-            steps.add({{static_cast<int>((x - U'0') * 10 + (items[i + 1] - U'0'))}, 1, st, 2});
-        return steps;
+            return {{static_cast<int>((x - U'0') * 10 + (items[i + 1] - U'0'))}, 1, st, 2};
+        return {};
     }
-    const bool asLatched = (x >= 128) == latched;
+    const bool asLatched = (x >= 128) == latchedOf(st);
     const char32_t base = x & 0x7F;
     if (inSet(set, base)) {
-        if (asLatched) steps.add({{valueIn(set, base)}, 1, st, 1});
-        else steps.add({{fnc4In(set), valueIn(set, base)}, 2, st, 1});
+        if (asLatched) return {{valueIn(set, base)}, 1, st, 1};
+        return {{fnc4In(set), valueIn(set, base)}, 2, st, 1};
     }
     const int other = set == kA ? kB : kA;
-    if (inSet(other, base)) {
-        if (asLatched) steps.add({{kCode128Shift, valueIn(other, base)}, 2, st, 1});
-        else steps.add({{fnc4In(set), kCode128Shift, valueIn(other, base)}, 3, st, 1});
-    }
-    return steps;
+    if (asLatched) return {{kCode128Shift, valueIn(other, base)}, 2, st, 1};
+    return {{fnc4In(set), kCode128Shift, valueIn(other, base)}, 3, st, 1};
 }
 
-// Steps that take no item: a change of code set (B before A on a tie, as
-// most text reads in B), which keeps the latch as it is, and the FNC4
-// latch or unlatch in code set A or B. They depend on the state alone, so
-// they are made once.
-const Steps& standing(int st) {
-    static const std::array<Steps, kStates> table = [] {
-        std::array<Steps, kStates> t{};
-        for (int from = 0; from < kStates; ++from) {
-            const int set = setOf(from);
-            const bool latched = latchedOf(from);
-            Steps& steps = t.at(static_cast<std::size_t>(from));
-            for (int to : {kB, kA, kC})
-                if (to != set) steps.add({{switchValue(to)}, 1, state(to, latched), 0});
-            if (set != kC) steps.add({{fnc4In(set), fnc4In(set)}, 2, state(set, !latched), 0});
-        }
-        return t;
-    }();
-    return table.at(static_cast<std::size_t>(st));
+// The steps that take no item from one state, in the order in which ties
+// are resolved: a change of code set (B before A on a tie, as most text
+// reads in B), which keeps the latch as it is, then the FNC4 latch or
+// unlatch in code set A or B.
+struct StandingSteps {
+    std::array<Step, 3> steps{};
+    std::size_t size = 0;
+};
+
+constexpr std::array<StandingSteps, kStates> kStanding = [] {
+    std::array<StandingSteps, kStates> table{};
+    for (int from = 0; from < kStates; ++from) {
+        const int set = setOf(from);
+        const bool latched = latchedOf(from);
+        StandingSteps& t = table[static_cast<std::size_t>(from)];
+        for (int to : {kB, kA, kC})
+            if (to != set) t.steps[t.size++] = {{switchValue(to)}, 1, state(to, latched), 0};
+        if (set != kC) t.steps[t.size++] = {{fnc4In(set), fnc4In(set)}, 2, state(set, !latched), 0};
+    }
+    return table;
+}();
+
+// What the step that takes items depends on besides the state: FNC1, a
+// digit with another after it, or else where the character's base lies
+// (code set A only, both, B only) and whether it is extended.
+constexpr std::size_t kItemKinds = 8;
+
+std::size_t itemKind(TextView items, std::size_t i) {
+    const char32_t x = items[i];
+    if (x == kCode128Fnc1Item) return 0;
+    if (i + 1 < items.size() && isDigit(x) && isDigit(items[i + 1])) return 1;
+    const char32_t base = x & 0x7F;
+    const std::size_t where = base < 32 ? 0 : base < 96 ? 1 : 2;
+    return 2 + where * 2 + (x >= 128 ? 1 : 0);
 }
+
+// The step that takes items, for each kind of item and state: worked out
+// once, by takingStep itself, on an item of each kind (a second digit
+// making the pair).
+constexpr std::array<std::u32string_view, kItemKinds> kKindSamples = {U"\u0100", U"00",     U"\u0001", U"\u0081",
+                                                                      U"A",      U"\u00C1", U"a",      U"\u00E1"};
+static_assert(kKindSamples[0][0] == kCode128Fnc1Item);
+
+constexpr std::array<std::array<Step, kStates>, kItemKinds> kTaking = [] {
+    std::array<std::array<Step, kStates>, kItemKinds> table{};
+    for (std::size_t kind = 0; kind < kItemKinds; ++kind)
+        for (int st = 0; st < kStates; ++st) table[kind][st] = takingStep(kKindSamples[kind], 0, st);
+    return table;
+}();
+
+// The cheapest cost of each state at one item: its own step that takes
+// items, or the cheapest changes of set and latch (kStanding) to another
+// state's. A change of code set costs one symbol character and keeps the
+// latch; the FNC4 pair that latches or unlatches costs two and exists in A
+// and B only: from A or B the latch changes for 2 in place and for 3 into
+// another set, from C for 3 into A or B and for 4 back into C. Code sets A
+// and B take every item, so each cost is finite (kUnreachable, where code
+// set C cannot take the item, stays far below INT_MAX with these sums).
+// The costs are written in place one by one, as the next item reads them
+// (a row copied in whole would stall those reads).
+constexpr void settleChanges(const std::array<int, kStates>& taking, std::array<int, kStates>& cost) {
+    auto at = [&taking](int set, int latch) { return taking[state(set, latch == 1)]; };
+    const std::array<int, 2> cheapest = {std::min({at(kA, 0), at(kB, 0), at(kC, 0)}),
+                                         std::min({at(kA, 1), at(kB, 1), at(kC, 1)})};
+    for (int latch : {0, 1}) {
+        const int other = 1 - latch;
+        for (int set : {kA, kB})
+            cost[state(set, latch == 1)] =
+                std::min({at(set, latch), 1 + cheapest[latch], 2 + at(set, other), 3 + cheapest[other]});
+        cost[state(kC, latch == 1)] = std::min(
+            {at(kC, latch), 1 + cheapest[latch], 3 + std::min(at(kA, other), at(kB, other)), 4 + at(kC, other)});
+    }
+}
+
+// The costs above, checked against the changes of kStanding when the
+// program is built: from every state to every other, the fewest symbol
+// characters of standing steps (a shortest-path search over them) are
+// what settleChanges finds for an item that only that state can take.
+constexpr bool settleChangesAgreesWithTheSteps() {
+    std::array<std::array<int, kStates>, kStates> fewest{};
+    for (int from = 0; from < kStates; ++from) {
+        for (int to = 0; to < kStates; ++to) fewest[from][to] = from == to ? 0 : kUnreachable;
+        const StandingSteps& t = kStanding[static_cast<std::size_t>(from)];
+        for (std::size_t k = 0; k < t.size; ++k)
+            fewest[from][t.steps[k].next] = std::min(fewest[from][t.steps[k].next], t.steps[k].count);
+    }
+    for (int via = 0; via < kStates; ++via)
+        for (int from = 0; from < kStates; ++from)
+            for (int to = 0; to < kStates; ++to)
+                fewest[from][to] = std::min(fewest[from][to], fewest[from][via] + fewest[via][to]);
+    for (int to = 0; to < kStates; ++to) {
+        std::array<int, kStates> taking{};
+        taking.fill(kUnreachable);
+        taking[to] = 0;
+        std::array<int, kStates> cost{};
+        settleChanges(taking, cost);
+        for (int from = 0; from < kStates; ++from)
+            if (cost[from] != fewest[from][to]) return false;
+    }
+    return true;
+}
+static_assert(settleChangesAgreesWithTheSteps());
 
 // cost[i][st]: the fewest symbol characters that encode items[i..] from
 // state st; kUnreachable where no encoding goes on from there.
 using CostTable = std::vector<std::array<int, kStates>>;
 
-// Lowers the costs of one item's states by the changes of set and latch,
-// which stay at the item; every one costs at least one character, so a few
-// rounds settle them.
-void settleChanges(std::array<int, kStates>& here) {
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int st = 0; st < kStates; ++st)
-            for (const Step& s : standing(st))
-                if (here[s.next] < kUnreachable && s.count + here[s.next] < here[st]) {
-                    here[st] = s.count + here[s.next];
-                    changed = true;
-                }
-    }
-}
-
-// The table from the last item back to the first: each state's cheapest
-// step that takes items, then the changes of set and latch before it.
-CostTable costTable(TextView items) {
+// Fills the table from the last item back to the first: each state's
+// cheapest step that takes items, then the cheapest changes of set and
+// latch before it, which stay at the item. The table is sized here and
+// every row written, so one table can serve search after search.
+void fillCostTable(TextView items, CostTable& cost) {
     const std::size_t n = items.size();
-    CostTable cost(n + 1);
-    cost[n].fill(0);
+    cost.resize(n + 1);
+    cost[n].fill(0);  // after the last item
     for (std::size_t k = n; k-- > 0;) {
-        auto& here = cost[k];
-        here.fill(kUnreachable);
-        for (int st = 0; st < kStates; ++st)
-            for (const Step& s : advancing(items, k, st))
-                if (cost[k + s.taken][s.next] < kUnreachable)
-                    here[st] = std::min(here[st], s.count + cost[k + s.taken][s.next]);
-        settleChanges(here);
+        const std::array<Step, kStates>& steps = kTaking[itemKind(items, k)];
+        std::array<int, kStates> taking{};
+        for (int st = 0; st < kStates; ++st) {
+            const Step& s = steps[st];
+            taking[st] = s.count != 0 ? s.count + cost[k + s.taken][st] : kUnreachable;
+        }
+        settleChanges(taking, cost[k]);
     }
-    return cost;
 }
 
 [[noreturn]] void refuseUnencodable() {
@@ -176,26 +228,31 @@ int startState(const CostTable& cost) {
     return st;
 }
 
-// The first step from state st at item i that keeps to the cheapest cost:
-// the steps that take items first, then the changes of set and latch.
-std::optional<Step> cheapestStep(TextView items, const CostTable& cost, std::size_t i, int st) {
-    for (const Step& s : advancing(items, i, st))
-        if (s.count + cost[i + s.taken][s.next] == cost[i][st]) return s;
-    for (const Step& s : standing(st))
+// The first change of set or latch from state st at item i that keeps to
+// the cheapest cost, in their order.
+const Step& cheapestChange(const CostTable& cost, std::size_t i, int st) {
+    const StandingSteps& standing = kStanding[static_cast<std::size_t>(st)];
+    for (std::size_t k = 0; k < standing.size; ++k) {
+        const Step& s = standing.steps[k];
         if (s.count + cost[i][s.next] == cost[i][st]) return s;
-    return std::nullopt;
+    }
+    refuseUnencodable();
 }
 
 // The symbol characters of the cheapest path from the start state to the
-// end of the items, each as value + 32.
+// end of the items, each as value + 32, with room for the check character.
+// At each item the step that takes items comes first where it keeps to the
+// cheapest cost, then the changes of set and latch.
 Text cheapestPath(TextView items, const CostTable& cost, int st) {
     Text values;
+    values.reserve(static_cast<std::size_t>(cost[0][st]) + 1);
     for (std::size_t i = 0; i < items.size();) {
-        const std::optional<Step> s = cheapestStep(items, cost, i, st);
-        if (!s) refuseUnencodable();
-        for (int v = 0; v < s->count; ++v) values += static_cast<char32_t>(s->values[v] + 32);
-        st = s->next;
-        i += s->taken;
+        const Step taking = takingStep(items, i, st);
+        const bool takes = taking.count != 0 && taking.count + cost[i + taking.taken][st] == cost[i][st];
+        const Step& s = takes ? taking : cheapestChange(cost, i, st);
+        for (int v = 0; v < s.count; ++v) values += static_cast<char32_t>(s.values[v] + 32);
+        st = s.next;
+        i += s.taken;
     }
     return values;
 }
@@ -212,11 +269,17 @@ void requireCode128AutoData(TextView data) {
 }
 
 Code128Encoding shortestCode128(TextView items) {
-    const CostTable cost = costTable(items);
+    // One table per thread, kept from search to search: a redraw on every
+    // keystroke allocates none. One that a long text made large is given
+    // back afterwards.
+    constexpr std::size_t kKeptRows = 4096;
+    thread_local CostTable cost;
+    fillCostTable(items, cost);
     const int st = startState(cost);
     Code128Encoding out;
     out.start = setOf(st) == kA ? Code128Variant::A : setOf(st) == kB ? Code128Variant::B : Code128Variant::C;
     Text values = cheapestPath(items, cost, st);
+    if (cost.size() > kKeptRows) CostTable().swap(cost);
     values += static_cast<char32_t>(code128CheckValue(code128StartValue(out.start), values) + 32);
     out.symbolText = std::move(values);
     return out;

@@ -1,8 +1,9 @@
 // libtarvel's C API, through the shared library alone and without Qt's
-// application object, as a C program or Python's ctypes uses it: the files
-// are tarvel-cli's byte for byte and read back as the completed data, the
-// options keep the command line's defaults, rules and messages, NULL does
-// no harm, and threads draw the same bytes as one.
+// application object, as a C program or Python's ctypes uses it: the files,
+// text lines and all, are tarvel-cli's byte for byte and read back as the
+// completed data, the options keep the command line's defaults, rules and
+// messages, NULL does no harm, threads draw the same bytes as one, and the
+// library needs no Qt.
 
 #include <QImage>
 #include <QProcess>
@@ -10,6 +11,7 @@
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -187,7 +189,33 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"symbology", "qr"}, {"data", "1"}, {"module-width", "0.5"}, {"dpi", "300"}},
                  "pdf",
                  ZXing::BarcodeFormat::QRCode,
-                 "1"}),
+                 "1"},
+        // With their text lines, at the default text size.
+        DrawCase{"Ean13PngWithText",
+                 {{"symbology", "ean13"}, {"data", "400638133368"}},
+                 "png",
+                 ZXing::BarcodeFormat::EAN13,
+                 "4006381333689"},
+        DrawCase{"Code39SvgWithText",
+                 {{"symbology", "code39"}, {"data", "TARVEL-39"}},
+                 "svg",
+                 ZXing::BarcodeFormat::Code39,
+                 "TARVEL-39"},
+        DrawCase{"Code128PdfWithText",
+                 {{"symbology", "code128"}, {"data", "Grüße (128)"}},
+                 "pdf",
+                 ZXing::BarcodeFormat::Code128,
+                 "Grüße (128)"},
+        DrawCase{"UpcaBmpWithTextOnPaper",
+                 {{"symbology", "upca"}, {"data", "03600029145"}, {"module-width", "0.33"}, {"dpi", "300"}},
+                 "bmp",
+                 ZXing::BarcodeFormat::UPCA,
+                 "036000291452"},
+        DrawCase{"Itf14EmfWithText",
+                 {{"symbology", "itf14"}, {"data", "1540014128876"}},
+                 "emf",
+                 ZXing::BarcodeFormat::ITF,
+                 "15400141288763"}),
     [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.title); });
 
 struct RefusalCase {
@@ -263,13 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"UnknownFormat",
                     {{"data", "A"}},
                     "gif",
-                    "Unbekanntes Format »gif« (erlaubt: bmp, bmp90, bmp180, jpeg, emf, png, svg, pdf)"},
-        // Qt's fonts need an application object, which this program has not.
-        RefusalCase{"TextWithoutFonts",
-                    {{"symbology", "ean13"}, {"data", "400638133368"}},
-                    "png",
-                    "Der Text des Barcodes kann ohne Schriften nicht gezeichnet werden (»text-size« 0 zeichnet den "
-                    "Barcode ohne Text)"}),
+                    "Unbekanntes Format »gif« (erlaubt: bmp, bmp90, bmp180, jpeg, emf, png, svg, pdf)"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.title); });
 
 // "complete" is a flag: on with "", "1" or "true" in any case.
@@ -341,11 +363,14 @@ TEST(Threads, DrawTheSameBytesAsOne) {
     const Request qr =
         request({{"symbology", "qr"}, {"data", "https://id.gs1.org/01/04006381333931"}, {"factor", "3"}});
     const Request ean = request({{"symbology", "ean13"}, {"data", "400638133368"}, {"text-size", "0"}});
-    const std::vector<std::pair<const tarvel_request*, const char*>> jobs = {{qr.get(), "png"},
-                                                                             {qr.get(), "svg"},
-                                                                             {ean.get(), "bmp"},
-                                                                             {ean.get(), "jpeg"},
-                                                                             {ean.get(), "pdf"}};
+    // Text is laid out and rasterised by each thread with faces of its own.
+    const Request text = request({{"symbology", "code128"}, {"data", "Tarvel 128"}});
+    const Request textOnPaper =
+        request({{"symbology", "ean13"}, {"data", "400638133368"}, {"module-width", "0.33"}, {"dpi", "300"}});
+    const std::vector<std::pair<const tarvel_request*, const char*>> jobs =
+        {{qr.get(), "png"},      {qr.get(), "svg"},         {ean.get(), "bmp"},  {ean.get(), "jpeg"},
+         {ean.get(), "pdf"},     {text.get(), "png"},       {text.get(), "svg"}, {text.get(), "pdf"},
+         {text.get(), "bmp180"}, {textOnPaper.get(), "png"}};
     std::vector<std::string> expected;
     for (const auto& [req, format] : jobs) {
         const Result result(tarvel_draw(req, format));
@@ -365,6 +390,21 @@ TEST(Threads, DrawTheSameBytesAsOne) {
         });
     for (std::thread& thread : threads) thread.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[static_cast<std::size_t>(t)], 0) << "thread " << t;
+}
+
+// Every library libtarvel needs at run time, as the dynamic section names
+// them; none is Qt's.
+TEST(Library, LinksNoQt) {
+    const std::string command = "readelf -d '" + std::string(TARVEL_LIBRARY_PATH) + "'";
+    FILE* readelf = ::popen(command.c_str(), "r");
+    ASSERT_NE(readelf, nullptr);
+    std::string dynamic;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, readelf)) > 0;) dynamic.append(buffer, n);
+    ASSERT_EQ(::pclose(readelf), 0) << command;
+    ASSERT_NE(dynamic.find("(NEEDED)"), std::string::npos) << dynamic;
+    ASSERT_NE(dynamic.find("Shared library: [libc.so.6]"), std::string::npos) << dynamic;
+    EXPECT_EQ(dynamic.find("libQt"), std::string::npos) << dynamic;
 }
 
 }  // namespace

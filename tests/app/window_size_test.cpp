@@ -103,8 +103,17 @@ TEST_F(WindowSize, TheSmallestWindowKeepsEveryGroupWhole) {
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return ui.statusLine->scanCheckText() != tarvel::StatusLine::kScanCheckPending; },
                             10000));
-        resizeWindow(1, 1);
-        EXPECT_EQ(window->size(), window->minimumSize());
+        // The reading of the new picture may still be on its way and change
+        // the status line's height: the window reaches its minimum once that
+        // has settled.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+            resizeWindow(1, 1);
+            return window->size() == window->minimumSize();
+            },
+            10000))
+            << window->width() << " x " << window->height() << " at a minimum of " << window->minimumWidth() << " x "
+            << window->minimumHeight();
         EXPECT_GT(window->minimumWidth(), 1);
         EXPECT_TRUE(everyGroupWhole());
         // A strip of the picture stays.

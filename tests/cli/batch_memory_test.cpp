@@ -13,11 +13,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "cli/name_claims.h"
+#include "cli/batch/name_claims.h"
 #include "cli/output_files.h"
 #include "export/file_formats.h"
 #include "tests/cli/cli_process.h"
 #include "tests/cli/private_mount.h"
+#include "tests/support/sanitizer.h"
 
 namespace {
 
@@ -26,17 +27,7 @@ namespace {
 // has red zones: the child runs without the quarantine, and the figures
 // get the room the red zones take. 144 bytes a line kept still exceeds it
 // many times over.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kUnderAddressSanitizer = true;
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
+using testsupport::kUnderAddressSanitizer;
 constexpr long long kSanitizerRoom = kUnderAddressSanitizer ? 3 : 1;
 
 // The peak resident memory, in kB, of a batch of `lines` Code 128 lines

@@ -296,7 +296,7 @@ TEST(CsvInput, ScientificNumbersAreRefusedWhereTheDataAreDigits) {
         SCOPED_TRACE(name);
         const tarvel::cli::Parsed parsed =
             tarvel::cli::parseCommandLine({"tarvel-cli", "--symbology", name, "--batch", "-", "--column", "2"});
-        ASSERT_TRUE(parsed.invocation) << parsed.message.toStdString();
+        ASSERT_TRUE(parsed.invocation) << parsed.message;
         const BatchFormat format = tarvel::cli::batchFormat(*parsed.invocation);
         EXPECT_EQ(format.refuseScientificNumbers, refused);
         EXPECT_TRUE(format.findSeparator);

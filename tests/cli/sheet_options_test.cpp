@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QStringList>
+#include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "core/sheet_layouts.h"
@@ -13,9 +14,9 @@ namespace {
 
 using tarvel::cli::parseCommandLine;
 
-QStringList arguments(std::initializer_list<const char*> list) {
-    QStringList out{QStringLiteral("tarvel-cli")};
-    for (const char* a : list) out << QString::fromUtf8(a);
+std::vector<std::string> arguments(std::initializer_list<const char*> list) {
+    std::vector<std::string> out{"tarvel-cli"};
+    for (const char* a : list) out.emplace_back(a);
     return out;
 }
 
@@ -24,7 +25,7 @@ TEST(SheetOptions, SheetListPrintsTheTableAndEnds) {
         const tarvel::cli::Parsed parsed = parseCommandLine(arguments({"--sheet", list}));
         EXPECT_EQ(parsed.exitCode, tarvel::cli::kExitOk);
         EXPECT_FALSE(parsed.invocation);
-        EXPECT_EQ(parsed.message, QString::fromStdString(tarvel::sheetLayoutTable()));
+        EXPECT_EQ(parsed.message, tarvel::sheetLayoutTable());
     }
 }
 
@@ -55,7 +56,7 @@ TEST(SheetOptions, WrongSheetOptionsAreUsageErrorsWithTheReason) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(parsed.exitCode, tarvel::cli::kExitUsage);
         EXPECT_FALSE(parsed.invocation);
-        EXPECT_EQ(parsed.message, QString::fromUtf8(c.message) + QStringLiteral("\nMehr mit --help."));
+        EXPECT_EQ(parsed.message, std::string(c.message) + "\nMehr mit --help.");
     }
 }
 

@@ -71,7 +71,7 @@ TEST(CliSvg, TextsAreEscapedAndControlCharactersShownAsPictures) {
     symbol.height = 30;
     symbol.bars = {{1, 3, 10}};
     symbol.texts = {{1, 12, 8, U"A<&>\"\x01\x7F"}};
-    const QByteArray svg = tarvel::svgBytes(symbol, tarvel::cli::kDpi);
+    const QByteArray svg = QByteArray::fromStdString(tarvel::svgBytes(symbol, tarvel::cli::kDpi));
     EXPECT_TRUE(svg.contains("<path fill=\"#000\" d=\"M1 0h2v10h-2z\"/>")) << svg.toStdString();
     EXPECT_TRUE(svg.contains(">A&lt;&amp;&gt;&quot;\xE2\x90\x81\xE2\x90\xA1</text>")) << svg.toStdString();
     EXPECT_TRUE(svg.contains("font-family=\"Arial\" font-size=\"11px\"")) << svg.toStdString();
@@ -102,7 +102,7 @@ TEST(CliSvg, ZeroWidthNoBreakSpaceReachesTheFile) {
         symbol.width = 40;
         symbol.height = 30;
         symbol.texts = {{1, 12, 8, c.text}};
-        const QByteArray svg = tarvel::svgBytes(symbol, tarvel::cli::kDpi);
+        const QByteArray svg = QByteArray::fromStdString(tarvel::svgBytes(symbol, tarvel::cli::kDpi));
         EXPECT_TRUE(svg.contains(c.written)) << svg.toStdString();
     }
 }

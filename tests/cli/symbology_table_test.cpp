@@ -79,7 +79,7 @@ TEST(SymbologyTable, EveryRowIsNamedInTheCommandLinesHelp) {
     const tarvel::cli::Parsed help = tarvel::cli::parseCommandLine({"tarvel-cli", "--help"});
     for (const SymbologyInfo& info : tarvel::symbologyTable()) {
         SCOPED_TRACE(nameOf(info));
-        EXPECT_TRUE(help.message.contains(QString::fromStdString(nameOf(info))));
+        EXPECT_NE(help.message.find(nameOf(info)), std::string::npos);
         // And the name picks the row, whatever its case.
         EXPECT_EQ(tarvel::symbologyByCommandLineName(QString::fromStdString(nameOf(info)).toUpper().toStdString()),
                   info.symbology);

@@ -200,3 +200,21 @@ TEST(Metafile, UnusableReferenceFallsBackTo96Dpi) {
         EXPECT_EQ(frameHundredthsY(65, r), 1720);
     }
 }
+
+namespace {
+
+// tarvel-cli and the library measure the frame on the screen Qt's offscreen
+// platform reports, without asking Qt: the constant is that screen.
+TEST(EmfReference, TheOffscreenConstantIsTheOffscreenPlatformsScreen) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    const MetafileReference screen = metafileReference(QGuiApplication::primaryScreen());
+    EXPECT_EQ(screen.widthPixels, kOffscreenReference.widthPixels);
+    EXPECT_EQ(screen.heightPixels, kOffscreenReference.heightPixels);
+    EXPECT_EQ(screen.widthMicrometres, kOffscreenReference.widthMicrometres);
+    EXPECT_EQ(screen.heightMicrometres, kOffscreenReference.heightMicrometres);
+    const QImage picture = testsupport::defaultDrawing();
+    EXPECT_EQ(emfBytes(picture, metafileReference(QGuiApplication::primaryScreen())),
+              byteArray(emfBytes(monoPictureOf(picture), kOffscreenReference)));
+}
+
+}  // namespace

@@ -100,7 +100,7 @@ int growthsLeft = 0;
 
 // Grows like the real one until `growthsLeft` runs out, then fails as an
 // exhausted allocator does.
-bool growUntilExhausted(QByteArray& buffer, qsizetype newSize) noexcept {
+bool growUntilExhausted(std::string& buffer, std::size_t newSize) noexcept {
     if (growthsLeft-- <= 0) return false;
     return growJpegBuffer(buffer, newSize);
 }

@@ -5,6 +5,7 @@
 
 #include "core/symbologies.h"
 #include "export/self_check.h"
+#include "render/paint_picture.h"
 #include "render/painter.h"
 #include "tests/support/zbar_reader.h"
 
@@ -165,3 +166,36 @@ TEST(SelfCheck, VerdictsNameTheCause) {
         }
     }
 }
+
+namespace {
+
+// The painter's 1-bit picture is read without Qt, as tarvel-cli and the
+// library would read it, and reads as its QImage does.
+TEST(SelfCheck, ThePaintersPictureReadsWithoutQt) {
+    const struct {
+        tarvel::Symbology symbology;
+        const char32_t* data;
+        const char* read;
+    } cases[] = {
+        {tarvel::Symbology::EAN13, U"400638133393", "4006381333931"},
+        {tarvel::Symbology::Code39, U"TARVEL", "TARVEL"},
+        {tarvel::Symbology::QRCode, U"Grüße", "Grüße"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.read);
+        tarvel::DrawRequest request;
+        request.symbology = c.symbology;
+        request.data = tarvel::Text(c.data);
+        const tarvel::DrawOutcome outcome = tarvel::draw(request);
+        ASSERT_TRUE(outcome.symbol);
+        const tarvel::MonoPicture picture = tarvel::paintPicture(*outcome.symbol, 96);
+        const tarvel::ScanResult check = tarvel::checkScan(picture, request, outcome);
+        EXPECT_TRUE(check.readsAsExpected()) << check.verdictUtf8();
+        EXPECT_EQ(check.read.text, c.read);
+        EXPECT_EQ(check.verdictUtf8(),
+                  tarvel::checkScan(tarvel::monochromeImage(picture), request, outcome).verdict().toStdString());
+    }
+    EXPECT_FALSE(tarvel::readBack(tarvel::MonoPicture(), tarvel::Symbology::EAN13).readable);
+}
+
+}  // namespace

@@ -312,7 +312,7 @@ TEST(SheetPdf, WrittenThroughTheAtomicWriterTheFileAppearsWholeOrNotAtAll) {
     const SheetLayout layout = readSheetLayout("a4-3x8-70x37");
     {
         const AtomicDirectory out(dir.path());
-        AtomicFileStream file(out, QStringLiteral("labels.pdf"));
+        AtomicFileStream file(out.directory(), "labels.pdf");
         Document document;
         SheetPdfWriter writer(layout, [&](const char* data, std::size_t size) {
             file.append(data, size);
@@ -340,7 +340,7 @@ TEST(SheetPdf, WrittenThroughTheAtomicWriterTheFileAppearsWholeOrNotAtAll) {
     }
     {
         const AtomicDirectory out(full);
-        AtomicFileStream file(out, QStringLiteral("labels.pdf"));
+        AtomicFileStream file(out.directory(), "labels.pdf");
         SheetPdfWriter writer(layout, [&](const char* data, std::size_t size) { file.append(data, size); });
         try {
             for (int i = 0; i < 2000; ++i) writer.add(eanLabel(layout, kNumbers[i % std::size(kNumbers)]));

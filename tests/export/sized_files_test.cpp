@@ -12,6 +12,7 @@
 #include "core/drawing.h"
 #include "core/errors.h"
 #include "core/text.h"
+#include "export/printing.h"
 #include "export/sized_files.h"
 #include "render/painter.h"
 #include "tests/support/decode.h"
@@ -129,7 +130,7 @@ TEST(SizedFiles, SvgAndPdfMeasureTheModulesTimesThePrintedModuleWidth) {
         const SizedDrawing sized{drawn.symbol, 96, printModule(c.micrometres, c.dpi)};
         const int printed = sized.module.printedMicrometres;
 
-        const QByteArray svg = sizedFileBytes(FileFormat::Svg, sized, {});
+        const QByteArray svg = sizedFileBytes(FileFormat::Svg, sized, QImage());
         const QRegularExpressionMatch size =
             QRegularExpression(QStringLiteral("<svg [^>]*width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\" viewBox=\"0 0 (\\d+) (\\d+)\""))
                 .match(QString::fromUtf8(svg));
@@ -149,7 +150,7 @@ TEST(SizedFiles, SvgAndPdfMeasureTheModulesTimesThePrintedModuleWidth) {
                   drawn.completed);
 
         // The PDF's page is the picture's size, in fractions of a point.
-        const QByteArray pdf = sizedFileBytes(FileFormat::Pdf, sized, {});
+        const QByteArray pdf = sizedFileBytes(FileFormat::Pdf, sized, QImage());
         const QSizeF pagePoints = pageSizeInPoints(pdf);
         EXPECT_NEAR(pagePoints.width(), drawn.symbol.width * c.dots * 72.0 / c.dpi, 0.001);
         EXPECT_NEAR(pagePoints.height(), drawn.symbol.height * c.dots * 72.0 / c.dpi, 0.001);

@@ -10,6 +10,7 @@
 
 #include "core/symbol.h"
 #include "export/device_painter.h"
+#include "export/qt_bytes.h"
 #include "export/svg.h"
 #include "render/painter.h"
 
@@ -56,8 +57,8 @@ TEST(TextSize, ASizeOfNoPixelDrawsNoTextInAnyWriter) {
         const Symbol symbol = symbolWithText(c.pointSize);
         const Symbol bare = withoutText(symbol);
 
-        const QByteArray svg = svgBytes(symbol, c.dpi);
-        EXPECT_EQ(svg != svgBytes(bare, c.dpi), c.drawn) << svg.toStdString();
+        const QByteArray svg = byteArray(svgBytes(symbol, c.dpi));
+        EXPECT_EQ(svg != byteArray(svgBytes(bare, c.dpi)), c.drawn) << svg.toStdString();
         EXPECT_FALSE(svg.contains("font-size=\"0px\"") || svg.contains("font-size=\"-")) << svg.toStdString();
 
         EXPECT_EQ(paintSymbol(symbol, c.dpi) != paintSymbol(bare, c.dpi), c.drawn) << "picture";

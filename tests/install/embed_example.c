@@ -33,7 +33,6 @@ static tarvel_request* ean13(const char* data) {
     tarvel_request* request = tarvel_request_new();
     tarvel_request_set(request, "symbology", "ean13");
     tarvel_request_set(request, "data", data);
-    tarvel_request_set(request, "text-size", "0");
     tarvel_request_set(request, "bar-height", "60");
     return request;
 }

@@ -13,6 +13,9 @@
 
 #include "tests/support/decode.h"
 #include "tests/support/rasterise.h"
+#include "tests/support/sanitizer.h"
+
+using testsupport::kUnderAddressSanitizer;
 
 namespace {
 
@@ -88,6 +91,9 @@ TEST(InstalledLibrary, BuildsAndRunsACProgramThroughPkgConfig) {
                            QStringLiteral("-Werror"),
                            QStringLiteral("-pthread")};
     compile << flags.out.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    // The sanitizer build's library needs the sanitizers' runtime first in
+    // the program that loads it, as any program built with them has it.
+    if (kUnderAddressSanitizer) compile << QStringLiteral("-fsanitize=address,undefined");
     const ToolRun cc = run(QStringLiteral("cc"), compile);
     ASSERT_EQ(cc.exitCode, 0) << cc.err.toStdString();
 

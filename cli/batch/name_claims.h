@@ -47,7 +47,7 @@ private:
     std::size_t slotOf(std::uint64_t fingerprint) const;
     void grow();
 
-    std::size_t seed_;
+    std::uint64_t seed_;
     std::vector<Slot> slots_;  // a power of two
     std::size_t used_ = 0;
 };

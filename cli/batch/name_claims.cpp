@@ -1,9 +1,11 @@
-#include "cli/name_claims.h"
+// The names a batch writes with --name, claimed line by line; see
+// name_claims.h.
 
-#include <QCryptographicHash>
-#include <QRandomGenerator>
+#include "cli/batch/name_claims.h"
 
-#include <cstring>
+#include <random>
+
+#include <xxhash.h>
 
 namespace tarvel::cli {
 
@@ -13,18 +15,25 @@ constexpr std::size_t kFirstSlots = 1024;
 
 }  // namespace
 
-ClaimedNames::ClaimedNames()
-    : seed_(static_cast<std::size_t>(QRandomGenerator::global()->generate64())), slots_(kFirstSlots) {}
+namespace {
 
-// MD5 for its spread, not for secrecy: Qt's own string hash gives equal
-// values to names that differ (Qt 6.4: "name-1110.bmp" and
-// "name-11110.bmp"), which would refuse lines that clash with nothing.
+std::uint64_t newSeed() {
+    std::random_device device;
+    return static_cast<std::uint64_t>(device()) << 32 ^ device();
+}
+
+}  // namespace
+
+ClaimedNames::ClaimedNames() : seed_(newSeed()), slots_(kFirstSlots) {}
+
+// XXH3 (libxxhash) for its spread, not for secrecy: every bit of the name
+// reaches every bit of the value, and the seed changes which names share
+// one. Qt's own string hash gave equal values to names that differ (Qt
+// 6.4: "name-1110.bmp" and "name-11110.bmp"), which would refuse lines that
+// clash with nothing.
 std::uint64_t ClaimedNames::fingerprint(const QString& foldedName) const {
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    hash.addData(QByteArrayView(reinterpret_cast<const char*>(&seed_), sizeof seed_));
-    hash.addData(QByteArrayView(reinterpret_cast<const char*>(foldedName.utf16()), foldedName.size() * 2));
-    std::uint64_t value = 0;
-    std::memcpy(&value, hash.resultView().data(), sizeof value);
+    const std::uint64_t value =
+        XXH3_64bits_withSeed(foldedName.utf16(), static_cast<std::size_t>(foldedName.size()) * 2, seed_);
     return value != 0 ? value : 1;  // 0 marks an empty slot
 }
 

@@ -1,0 +1,34 @@
+// The end of a batch at a stop signal or at a failure every later line
+// would meet; see batch_ending.h.
+
+#include "cli/batch/batch_ending.h"
+
+#include <cerrno>
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "cli/batch/stop_signals.h"
+#include "cli/system_errors.h"
+
+namespace tarvel::cli {
+
+bool BatchEnding::end(int cause, long long line) {
+    for (long long earliest = firstLine_.load(); line < earliest;)
+        if (firstLine_.compare_exchange_weak(earliest, line)) break;
+    int none = 0;
+    if (!cause_.compare_exchange_strong(none, cause)) return false;
+    wakeWaitingRead();
+    return true;
+}
+
+bool endsTheBatch(int cause, const QString& outDirectory) {
+    if (failsEveryLaterWrite(cause)) return true;
+    if (cause != EACCES && cause != EPERM) return false;
+    const QByteArray native = QFile::encodeName(outDirectory);
+    return ::faccessat(AT_FDCWD, native.constData(), W_OK | X_OK, AT_EACCESS) != 0;
+}
+
+}  // namespace tarvel::cli

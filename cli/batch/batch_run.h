@@ -1,0 +1,118 @@
+#pragma once
+// A batch of tarvel-cli (--batch): one symbol per line of the input, drawn
+// on every core. A reader thread reads the lines into the line queue, the
+// workers draw each line and write its files, and the calling thread
+// prints the results in the order of the lines, shows the progress and
+// flushes the files ahead; at the end it says how the batch went and
+// gives the exit code.
+
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <QString>
+
+#include "cli/batch/batch_ending.h"
+#include "cli/batch/line_queue.h"
+#include "cli/batch/name_claims.h"
+#include "cli/batch/progress_line.h"
+#include "cli/command_line.h"
+#include "cli/message_digest.h"
+#include "export/atomic_files.h"
+#include "export/emf.h"
+
+namespace tarvel::cli {
+
+// The input's descriptor: the file, or standard input for "-".
+struct BatchInput {
+    int fd = -1;
+    bool owned = false;  // opened here, closed once read
+    long long size = 0;  // 0 when unknown
+    QString name;        // as messages name it
+};
+
+// Opens the batch file, or takes standard input for "-"; says why it
+// cannot be opened and returns nothing then.
+std::optional<BatchInput> openBatchInput(const QString& batchFile);
+
+class BatchRun {
+public:
+    // `out` is the output directory, open for the whole batch: every file
+    // lands below it, whatever happens to its path meanwhile.
+    BatchRun(const Invocation& run, const BatchInput& input, const AtomicDirectory& out);
+
+    // Runs the batch to its end; the process's exit code.
+    int run();
+
+private:
+    // A line's files, made but not yet written; status is the line's
+    // outcome should they not be written.
+    struct MadeFiles {
+        LineStatus status = LineStatus::Refused;
+        std::vector<ExportFile> files;
+    };
+
+    // The reader thread: the input, line by line, into the queue.
+    void readLines();
+    // A worker thread: runs of lines from the queue, drawn and written.
+    void workOnLines();
+    // Makes the files of the lines from `start` on, into `made`, until
+    // they hold enough bytes to be written; the index after the last.
+    std::size_t makeGroup(const std::vector<LineJob*>& jobs, std::size_t start, std::vector<MadeFiles>& made);
+    // Draws one line and makes its files; the line's message where it is
+    // refused.
+    MadeFiles drawAndMake(LineJob& job);
+    // Writes one line's files, below --out or in the line's own folder.
+    LineStatus writeFiles(LineJob& job, const MadeFiles& made);
+    // The line failed for the cause; ends the batch where every later line
+    // would fail the same way.
+    LineStatus failedFor(LineJob& job, const QString& message, int cause);
+
+    // The calling thread: each line's result, in order, until the last.
+    void printInOrder();
+    void printLine(LineJob& job);
+    // The shortfalls of the line of a kind no earlier line had; marks them
+    // as named.
+    std::vector<const Shortfall*> newWarnings(const LineJob& job);
+
+    // After the last line: the threads joined, the files flushed to the
+    // disk, the batch's summary said; the exit code.
+    int finish();
+    // The last flush; false when the disk did not take every file.
+    bool flushFiles();
+    // Why the batch ended before its input did, if it did: a failure
+    // ended it, or a stop signal (`stopped`).
+    void sayWhyItEnded(bool stopped, const QString& filesAre);
+
+    const Invocation& run_;
+    const BatchInput& input_;
+    const AtomicDirectory& out_;
+    const MetafileReference metafile_;
+    // Only names that may clash are claimed (see NameTemplate::setsLinesApart).
+    const bool claimsNames_;
+    const int threadCount_;  // workers
+    BatchEnding ending_;
+    LineQueue queue_;
+    NameClaims names_;
+    // Each kind of shortfall is named once, at the first line that has it:
+    // a batch usually shares its settings, and a warning per line would
+    // bury the lines that went wrong. The printer marks a kind when it
+    // names it; lines drawn after that come after that line and need no
+    // wording.
+    std::atomic<unsigned> warnedKinds_{0};
+    std::atomic<qint64> bytesRead_{0};
+    std::atomic<bool> readFailed_{false};
+    std::thread reader_;
+    std::vector<std::thread> workers_;
+
+    // The printer's own.
+    ProgressLine progress_;
+    long long written_ = 0, refused_ = 0, failed_ = 0;
+    long long lastLine_ = 0;  // the last line printed
+    // The line that ended the batch, said once; 0 while none did.
+    long long endingLine_ = 0;
+    MessageDigest refusalsShown_;
+};
+
+}  // namespace tarvel::cli

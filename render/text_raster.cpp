@@ -1,0 +1,734 @@
+#include "render/text_raster.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include <hb.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/errors.h"
+
+namespace tarvel {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Font files, found through fontconfig and read once per process.
+
+struct FontFile {
+    std::string path;
+    int faceIndex = 0;
+    std::vector<unsigned char> bytes;
+    hb_face_t* shapingFace = nullptr;  // HarfBuzz's view of the bytes; immutable, shared by all threads
+};
+
+[[noreturn]] void refuseFont(const std::string& why) {
+    throw ConvertError("Der Text des Barcodes kann nicht gezeichnet werden: " + why);
+}
+
+std::unique_ptr<FontFile> readFontFile(const std::string& path, int faceIndex) {
+    auto file = std::make_unique<FontFile>();
+    file->path = path;
+    file->faceIndex = faceIndex;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size > 0 && size <= std::numeric_limits<unsigned>::max()) {
+        file->bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(file->bytes.data()), size);
+    }
+    if (size <= 0 || !in || in.gcount() != size)
+        refuseFont("die Schriftdatei \xE2\x80\x9E" + path + "\xE2\x80\x9C kann nicht gelesen werden");
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(file->bytes.data()),
+                                     static_cast<unsigned>(file->bytes.size()), HB_MEMORY_MODE_READONLY, nullptr,
+                                     nullptr);
+    file->shapingFace = hb_face_create(blob, static_cast<unsigned>(faceIndex));
+    hb_blob_destroy(blob);
+    hb_face_make_immutable(file->shapingFace);
+    return file;
+}
+
+// A fontconfig pattern, released with the object.
+struct Pattern {
+    FcPattern* p;
+    explicit Pattern(FcPattern* pattern) : p(pattern) {}
+    Pattern(Pattern&& other) noexcept : p(std::exchange(other.p, nullptr)) {}
+    Pattern(const Pattern&) = delete;
+    Pattern& operator=(const Pattern&) = delete;
+    Pattern& operator=(Pattern&&) = delete;
+    ~Pattern() {
+        if (p) FcPatternDestroy(p);
+    }
+};
+
+// The family as fontconfig completes a request for it, as `fc-match Arial`
+// and Qt's font database see it.
+Pattern familyRequest() {
+    Pattern request(FcNameParse(reinterpret_cast<const FcChar8*>(kTextFontFamily)));
+    if (!request.p) throw std::bad_alloc();
+    FcConfigSubstitute(nullptr, request.p, FcMatchPattern);
+    FcDefaultSubstitute(request.p);
+    return request;
+}
+
+bool fileOf(const FcPattern* font, std::string& path, int& index) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return false;
+    path = reinterpret_cast<const char*>(file);
+    index = 0;
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    return true;
+}
+
+// Every font file this process draws text with, kept to its end: threads
+// that draw hold pointers to them. Made on the heap and never destroyed,
+// so that no thread still drawing at exit meets a freed file.
+class FontFiles {
+public:
+    static FontFiles& instance() {
+        static FontFiles* const files = new FontFiles;
+        return *files;
+    }
+
+    const FontFile& text() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (text_) return *text_;
+        lookedUp_ = true;
+        const Pattern request = familyRequest();
+        FcResult result = FcResultNoMatch;
+        const Pattern match(FcFontMatch(nullptr, request.p, &result));
+        std::string path;
+        int index = 0;
+        if (!match.p || !fileOf(match.p, path, index))
+            refuseFont(std::string("fontconfig findet keine Schrift \xE2\x80\x9E") + kTextFontFamily + "\xE2\x80\x9C");
+        text_ = readFontFile(path, index);
+        return *text_;
+    }
+
+    // The first font after the text's own in fontconfig's order for the
+    // family that has the character; nullptr when none has it.
+    const FontFile* fallbackFor(char32_t c) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (auto it = fallbackByChar_.find(c); it != fallbackByChar_.end()) return it->second;
+        const FontFile* found = nullptr;
+        if (!ranked_) {
+            const Pattern request = familyRequest();
+            FcResult result = FcResultNoMatch;
+            ranked_ = FcFontSort(nullptr, request.p, FcFalse, nullptr, &result);
+        }
+        for (int i = 0; ranked_ && i < ranked_->nfont && !found; ++i) {
+            FcCharSet* chars = nullptr;
+            if (FcPatternGetCharSet(ranked_->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch ||
+                !FcCharSetHasChar(chars, c))
+                continue;
+            std::string path;
+            int index = 0;
+            if (!fileOf(ranked_->fonts[i], path, index)) continue;
+            if (text_ && path == text_->path && index == text_->faceIndex) continue;
+            found = loaded(path, index);
+        }
+        fallbackByChar_.emplace(c, found);
+        return found;
+    }
+
+    bool lookedUp() const { return lookedUp_; }
+
+private:
+    // A file that cannot be read is passed over for the next one.
+    const FontFile* loaded(const std::string& path, int index) {
+        for (const auto& f : fallbacks_)
+            if (f->path == path && f->faceIndex == index) return f.get();
+        try {
+            fallbacks_.push_back(readFontFile(path, index));
+        } catch (const ConvertError&) {
+            return nullptr;
+        }
+        return fallbacks_.back().get();
+    }
+
+    std::mutex mutex_;
+    std::atomic<bool> lookedUp_{false};
+    std::unique_ptr<FontFile> text_;
+    FcFontSet* ranked_ = nullptr;
+    std::vector<std::unique_ptr<FontFile>> fallbacks_;
+    std::unordered_map<char32_t, const FontFile*> fallbackByChar_;
+};
+
+// ---------------------------------------------------------------------------
+// Glyphs: FreeType at one pixel size, in one thread.
+
+// A glyph as FreeType rasterises it in black and white, kept as its black
+// runs relative to the pen position on the baseline, with its advance.
+struct GlyphInk {
+    struct Run {
+        int dy, dx, length;
+    };
+    std::vector<Run> runs;
+    int advance = 0;  // whole pixels
+};
+
+// 26.6 fixed point to whole pixels, halves upwards.
+int roundedPixels(hb_position_t v) { return static_cast<int>((static_cast<std::int64_t>(v) + 32) >> 6); }
+
+struct FreeTypeLibrary {
+    FT_Library library = nullptr;
+    FreeTypeLibrary() {
+        if (FT_Init_FreeType(&library) != 0) throw std::bad_alloc();
+    }
+    FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+    FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
+    ~FreeTypeLibrary() { FT_Done_FreeType(library); }
+};
+
+hb_font_funcs_t* glyphFunctions();
+
+// Qt's glyph cache holds glyphs up to this pixel size; larger ones it draws
+// as outlines.
+constexpr int kLargestHintedPixelSize = 64;
+
+// One font file at one pixel size: its FreeType face, its HarfBuzz font
+// (whose advances are the hinted ones FreeType gives) and its glyphs.
+class SizedFace {
+public:
+    SizedFace(FT_Library library, const FontFile& file, int pixelSize) {
+        if (FT_New_Memory_Face(library, file.bytes.data(), static_cast<FT_Long>(file.bytes.size()), file.faceIndex,
+                               &face_) != 0)
+            refuseFont("die Schriftdatei \xE2\x80\x9E" + file.path + "\xE2\x80\x9C ist keine lesbare Schrift");
+        if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+            FT_Done_Face(face_);
+            refuseFont("die Schrift \xE2\x80\x9E" + file.path +
+                       "\xE2\x80\x9C hat keine Gr\xC3\xB6\xC3\x9F"
+                       "e " +
+                       std::to_string(pixelSize) + " Pixel");
+        }
+        font_ = hb_font_create(file.shapingFace);
+        hb_font_set_funcs(font_, hb_font_funcs_reference(glyphFunctions()), this, nullptr);
+        // The scale in 26.6 pixels, so that positions come out in 1/64 pixel.
+        hb_font_set_scale(font_, pixelSize * 64, pixelSize * 64);
+        hb_font_set_ppem(font_, static_cast<unsigned>(pixelSize), static_cast<unsigned>(pixelSize));
+        computeLineMetrics(pixelSize);
+        outlines_ = pixelSize > kLargestHintedPixelSize;
+    }
+    SizedFace(const SizedFace&) = delete;
+    SizedFace& operator=(const SizedFace&) = delete;
+    ~SizedFace() {
+        hb_font_destroy(font_);
+        FT_Done_Face(face_);
+    }
+
+    hb_font_t* shapingFont() const { return font_; }
+    int ascent() const { return ascent_; }
+    int descent() const { return descent_; }
+
+    // The glyph of a character, 0 when the face has none. No-break space
+    // and tab fall back to the space, as Qt's FreeType engine does.
+    unsigned glyphIndex(char32_t c) const {
+        unsigned index = FT_Get_Char_Index(face_, c);
+        if (index == 0 && (c == 0xA0 || c == 0x09)) index = FT_Get_Char_Index(face_, 0x20);
+        return index;
+    }
+
+    const GlyphInk& glyph(unsigned index) {
+        std::unique_ptr<GlyphInk>& ink = glyphs_[index];
+        if (!ink) ink = render(index);
+        return *ink;
+    }
+
+private:
+    // Full hinting for a black-and-white target, rendered in black and
+    // white, the advance hinted and rounded to whole pixels. Above 64
+    // pixels Qt draws a glyph as its outline instead, unhinted, at its
+    // unhinted advance rounded: so do we, through FreeType's black-and-white
+    // rasteriser, which differs from Qt's on a few pixels of a curved edge.
+    std::unique_ptr<GlyphInk> render(unsigned index) const {
+        auto ink = std::make_unique<GlyphInk>();
+        const FT_Int32 flags = outlines_ ? FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP
+                                         : FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO;
+        if (FT_Load_Glyph(face_, index, flags) != 0) return ink;
+        FT_GlyphSlot slot = face_->glyph;
+        ink->advance = roundedPixels(static_cast<hb_position_t>(slot->advance.x));
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return ink;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return ink;
+        const auto width = static_cast<int>(bitmap.width);
+        for (unsigned row = 0; row < bitmap.rows; ++row) {
+            const unsigned char* bits = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+            const auto black = [bits](int x) { return (bits[x >> 3] >> (7 - (x & 7))) & 1; };
+            for (int x = 0; x < width;) {
+                if (!black(x)) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < width && black(x)) ++x;
+                ink->runs.push_back({static_cast<int>(row) - slot->bitmap_top, slot->bitmap_left + start, x - start});
+            }
+        }
+        return ink;
+    }
+
+    // The line's ascent and descent as Qt's font engines take them: from
+    // the OS/2 table (its typographic values where the font asks for
+    // them, else the Windows ones), scaled to 1/64 pixel and rounded to
+    // whole pixels; FreeType's own where the table has none.
+    void computeLineMetrics(int pixelSize) {
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+        double up = 0, down = 0;
+        bool fromTable = false;
+        if (os2 && os2->version != 0xFFFFu && face_->units_per_EM > 0) {
+            constexpr unsigned kUseTypoMetrics = 1u << 7;
+            if ((os2->fsSelection & kUseTypoMetrics) && (os2->sTypoAscender != 0 || os2->sTypoDescender != 0)) {
+                up = os2->sTypoAscender;
+                down = -os2->sTypoDescender;
+                fromTable = true;
+            } else if (os2->usWinAscent != 0 || os2->usWinDescent != 0) {
+                up = os2->usWinAscent;
+                down = os2->usWinDescent;
+                fromTable = true;
+            }
+        }
+        if (fromTable) {
+            const auto pixels = [&](double units) {
+                const double fixed = std::floor(units * pixelSize / face_->units_per_EM * 64 + 0.5);
+                return roundedPixels(static_cast<hb_position_t>(fixed));
+            };
+            ascent_ = pixels(up);
+            descent_ = pixels(down);
+        } else {
+            ascent_ = roundedPixels(static_cast<hb_position_t>(face_->size->metrics.ascender));
+            descent_ = roundedPixels(static_cast<hb_position_t>(-face_->size->metrics.descender));
+        }
+    }
+
+    FT_Face face_ = nullptr;
+    hb_font_t* font_ = nullptr;
+    int ascent_ = 0, descent_ = 0;
+    bool outlines_ = false;
+    std::unordered_map<unsigned, std::unique_ptr<GlyphInk>> glyphs_;
+};
+
+hb_bool_t nominalGlyph(hb_font_t*, void* face, hb_codepoint_t c, hb_codepoint_t* glyph, void*) {
+    *glyph = static_cast<SizedFace*>(face)->glyphIndex(c);
+    return *glyph != 0;
+}
+
+hb_position_t horizontalAdvance(hb_font_t*, void* face, hb_codepoint_t glyph, void*) {
+    return static_cast<SizedFace*>(face)->glyph(glyph).advance * 64;
+}
+
+hb_font_funcs_t* glyphFunctions() {
+    static hb_font_funcs_t* const functions = [] {
+        hb_font_funcs_t* f = hb_font_funcs_create();
+        hb_font_funcs_set_nominal_glyph_func(f, nominalGlyph, nullptr, nullptr);
+        hb_font_funcs_set_glyph_h_advance_func(f, horizontalAdvance, nullptr, nullptr);
+        hb_font_funcs_make_immutable(f);
+        return f;
+    }();
+    return functions;
+}
+
+// ---------------------------------------------------------------------------
+// Texts: shaped, placed and stamped.
+//
+// Qt lays a line out in runs of one script and one font, each shaped by
+// HarfBuzz; every glyph's advance is then rounded to whole pixels on its
+// own, while a glyph's offset stays as HarfBuzz gives it, and a glyph is
+// drawn at the whole pixel at or left of its position. Characters of no
+// script of their own (digits, punctuation, the space) take the script of
+// the text around them, and a text of them alone is shaped as "Common":
+// for the text font that kerns by its old kerning table, which shares a
+// pair's kerning between the advances of both glyphs and the second one's
+// offset.
+
+struct PlacedGlyph {
+    const GlyphInk* ink;
+    int x, y;  // of the pen on the baseline, from the text's pen position
+};
+
+struct LaidOutText {
+    int cellWidth = 0;
+    std::vector<PlacedGlyph> glyphs;
+};
+
+// A glyph as HarfBuzz places it, in 1/64 pixel, y upwards.
+struct ShapedGlyph {
+    unsigned index;
+    hb_position_t advance, x, y;
+};
+
+// Characters whose shaping the pair tables reproduce: printable Latin-1.
+// The soft hyphen is shaped with its whole text.
+bool printableLatin1(char32_t u) { return u >= 0x20 && u <= 0xFF && (u < 0x7F || u >= 0xA0) && u != 0xAD; }
+
+// The Latin-1 characters of the Latin script; all other printable ones are
+// "Common" (Unicode's Scripts.txt).
+bool latinLetter(char32_t u) {
+    return (u >= U'A' && u <= U'Z') || (u >= U'a' && u <= U'z') || u == 0xAA || u == 0xBA ||
+           (u >= 0xC0 && u <= 0xFF && u != 0xD7 && u != 0xF7);
+}
+
+// What shaping does with one printable Latin-1 character alone: the glyph
+// it shows and its advance.
+struct CharGlyph {
+    enum class State : unsigned char { Unknown, Simple, General };
+    State state = State::Unknown;
+    const GlyphInk* ink = nullptr;
+    unsigned index = 0;
+    hb_position_t advance = 0;
+};
+
+// What shaping two characters together changes against each alone: the
+// first glyph's advance, the second's advance and the second's offset.
+struct PairKerning {
+    enum class State : unsigned char { Unknown, Simple, General };
+    State state = State::Unknown;
+    std::int16_t first = 0, second = 0, secondOffset = 0;
+};
+
+// The shaping of single characters and pairs in one script: Latin, or
+// Common for a text without a Latin letter.
+struct ScriptTables {
+    std::array<CharGlyph, 256> chars;
+    std::vector<PairKerning> pairs;  // by the two Latin-1 codes, made when first asked
+};
+
+// The text font at one pixel size, with the fonts of the characters it
+// lacks at the same size.
+struct FontAtSize {
+    std::unique_ptr<SizedFace> text;
+    std::unordered_map<const FontFile*, std::unique_ptr<SizedFace>> fallbacks;
+    ScriptTables latin, common;
+};
+
+// The pixel column of a position in 1/64 pixel: the one at or left of it.
+int pixelAt(std::int64_t position) { return static_cast<int>(position >> 6); }
+
+class TextPainter {
+public:
+    TextPainter() : buffer_(hb_buffer_create()) {
+        if (!hb_buffer_allocation_successful(buffer_)) throw std::bad_alloc();
+    }
+    TextPainter(const TextPainter&) = delete;
+    TextPainter& operator=(const TextPainter&) = delete;
+    ~TextPainter() {
+        clear();
+        hb_buffer_destroy(buffer_);
+    }
+
+    unsigned long long shapings() const { return shapings_; }
+
+    TextBox measure(int pixelSize, TextView text) {
+        FontAtSize& f = fontAt(pixelSize);
+        const LaidOutText& laid = layOut(f, pixelSize, text);
+        return {laid.cellWidth, f.text->ascent(), f.text->descent()};
+    }
+
+    void paint(MonoPicture& picture, int pixelSize, int x, int y, TextView text) {
+        FontAtSize& f = fontAt(pixelSize);
+        const LaidOutText& laid = layOut(f, pixelSize, text);
+        fillWhite(picture, x, y, laid.cellWidth, f.text->ascent() + f.text->descent());
+        const int baseline = y + f.text->ascent();
+        for (const PlacedGlyph& g : laid.glyphs) stamp(picture, *g.ink, x + g.x, baseline + g.y);
+    }
+
+private:
+    static constexpr std::size_t kMaxFonts = 32;
+    static constexpr std::size_t kMaxTexts = 64;
+
+    struct CachedText {
+        int pixelSize;
+        Text text;
+        LaidOutText laid;
+    };
+
+    void clear() {
+        texts_.clear();
+        fonts_.clear();
+    }
+
+    FontAtSize& fontAt(int pixelSize) {
+        if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return *it->second;
+        if (!textFile_) textFile_ = &FontFiles::instance().text();
+        if (fonts_.size() >= kMaxFonts) clear();
+        auto f = std::make_unique<FontAtSize>();
+        f->text = std::make_unique<SizedFace>(library_.library, *textFile_, pixelSize);
+        return *fonts_.emplace(pixelSize, std::move(f)).first->second;
+    }
+
+    SizedFace& faceFor(FontAtSize& f, int pixelSize, char32_t c) {
+        if (f.text->glyphIndex(c) != 0) return *f.text;
+        const FontFile* file = FontFiles::instance().fallbackFor(c);
+        if (!file) return *f.text;  // shown as the text font's missing glyph
+        std::unique_ptr<SizedFace>& face = f.fallbacks[file];
+        if (!face) face = std::make_unique<SizedFace>(library_.library, *file, pixelSize);
+        return *face;
+    }
+
+    // The glyphs HarfBuzz gives for text[from, to) in one face and script,
+    // the whole text as context.
+    const std::vector<ShapedGlyph>& shape(SizedFace& face, TextView text, std::size_t from, std::size_t to,
+                                          hb_script_t script) {
+        hb_buffer_clear_contents(buffer_);
+        hb_buffer_add_utf32(buffer_, reinterpret_cast<const std::uint32_t*>(text.data()), static_cast<int>(text.size()),
+                            static_cast<unsigned>(from), static_cast<int>(to - from));
+        hb_buffer_set_script(buffer_, script);
+        hb_buffer_set_direction(buffer_, hb_script_get_horizontal_direction(script) == HB_DIRECTION_RTL
+                                             ? HB_DIRECTION_RTL
+                                             : HB_DIRECTION_LTR);
+        hb_buffer_guess_segment_properties(buffer_);  // the language
+        hb_shape(face.shapingFont(), buffer_, nullptr, 0);
+        ++shapings_;
+        if (!hb_buffer_allocation_successful(buffer_)) throw std::bad_alloc();
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer_, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, &count);
+        shaped_.clear();
+        for (unsigned i = 0; i < count; ++i)
+            shaped_.push_back(
+                {infos[i].codepoint, positions[i].x_advance, positions[i].x_offset, positions[i].y_offset});
+        return shaped_;
+    }
+
+    // Each character's script, those of none taking the script of the text
+    // before them, or at the start the first one after them.
+    void resolveScripts(TextView text) {
+        hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+        scripts_.assign(text.size(), HB_SCRIPT_COMMON);
+        hb_script_t current = HB_SCRIPT_COMMON;
+        std::size_t unresolved = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const hb_script_t s = hb_unicode_script(unicode, text[i]);
+            if (s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN) {
+                scripts_[i] = current;
+                continue;
+            }
+            if (current == HB_SCRIPT_COMMON)
+                std::fill(scripts_.begin() + static_cast<std::ptrdiff_t>(unresolved),
+                          scripts_.begin() + static_cast<std::ptrdiff_t>(i), s);
+            current = s;
+            scripts_[i] = s;
+            unresolved = i + 1;
+        }
+    }
+
+    // The whole text shaped, in runs of one script and one face each.
+    LaidOutText shapeWhole(FontAtSize& f, int pixelSize, TextView text) {
+        resolveScripts(text);
+        LaidOutText out;
+        std::int64_t pen = 0;  // 1/64 pixel, always whole pixels
+        for (std::size_t from = 0; from < text.size();) {
+            SizedFace& face = faceFor(f, pixelSize, text[from]);
+            std::size_t to = from + 1;
+            while (to < text.size() && scripts_[to] == scripts_[from] && &faceFor(f, pixelSize, text[to]) == &face)
+                ++to;
+            for (const ShapedGlyph& g : shape(face, text, from, to, scripts_[from])) {
+                out.glyphs.push_back({&face.glyph(g.index), pixelAt(pen + g.x), pixelAt(32 - std::int64_t{g.y})});
+                pen += std::int64_t{roundedPixels(g.advance)} * 64;
+            }
+            from = to;
+        }
+        out.cellWidth = pixelAt(pen);
+        return out;
+    }
+
+    // Recently drawn texts first: a redraw after a changed setting finds
+    // its text at once. A text of printable Latin-1 is put together from
+    // the shaping of its pairs; any other is shaped once, whole.
+    const LaidOutText& layOut(FontAtSize& f, int pixelSize, TextView text) {
+        if (composeFromPairs(f, text, composed_)) return composed_;
+        for (auto it = texts_.begin(); it != texts_.end(); ++it) {
+            if (it->pixelSize == pixelSize && it->text == text) {
+                if (it != texts_.begin()) texts_.splice(texts_.begin(), texts_, it);
+                return texts_.front().laid;
+            }
+        }
+        LaidOutText laid = shapeWhole(f, pixelSize, text);
+        if (texts_.size() >= kMaxTexts) texts_.pop_back();
+        texts_.push_front({pixelSize, Text(text), std::move(laid)});
+        return texts_.front().laid;
+    }
+
+    // A text of the face's plain Latin-1 glyphs is shaped glyph by glyph:
+    // each glyph's advance is its own plus what kerning with its two
+    // neighbours adds, each glyph's offset what kerning with the one before
+    // it adds. So a text is placed by the kerning of its pairs, each learnt
+    // from shaping the two characters once in the text's script. Returns
+    // false when a character or pair is one that shaping treats otherwise
+    // (a ligature, a character from another font).
+    bool composeFromPairs(FontAtSize& f, TextView text, LaidOutText& out) {
+        out.glyphs.clear();
+        out.cellWidth = 0;
+        bool latin = false;
+        for (char32_t c : text) {
+            if (!printableLatin1(c)) return false;
+            latin = latin || latinLetter(c);
+        }
+        ScriptTables& tables = latin ? f.latin : f.common;
+        const hb_script_t script = latin ? HB_SCRIPT_LATIN : HB_SCRIPT_COMMON;
+        std::int64_t pen = 0;
+        hb_position_t fromBefore = 0, offset = 0;  // the kerning with the glyph before
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const CharGlyph& glyph = charGlyph(f, tables, script, text[i]);
+            if (glyph.state != CharGlyph::State::Simple) return false;
+            hb_position_t advance = glyph.advance + fromBefore;
+            fromBefore = 0;
+            if (i + 1 < text.size()) {
+                const PairKerning& pair = pairKerning(f, tables, script, text[i], text[i + 1]);
+                if (pair.state != PairKerning::State::Simple) return false;
+                advance += pair.first;
+                fromBefore = pair.second;
+                out.glyphs.push_back({glyph.ink, pixelAt(pen + offset), 0});
+                offset = pair.secondOffset;
+            } else {
+                out.glyphs.push_back({glyph.ink, pixelAt(pen + offset), 0});
+            }
+            pen += std::int64_t{roundedPixels(advance)} * 64;
+        }
+        out.cellWidth = pixelAt(pen);
+        return true;
+    }
+
+    const CharGlyph& charGlyph(FontAtSize& f, ScriptTables& tables, hb_script_t script, char32_t c) {
+        CharGlyph& glyph = tables.chars[c];
+        if (glyph.state != CharGlyph::State::Unknown) return glyph;
+        glyph.state = CharGlyph::State::General;
+        if (f.text->glyphIndex(c) == 0) return glyph;  // from another font
+        const Text one(1, c);
+        const std::vector<ShapedGlyph>& shaped = shape(*f.text, one, 0, 1, script);
+        if (shaped.size() != 1 || shaped[0].x != 0 || shaped[0].y != 0) return glyph;
+        glyph.index = shaped[0].index;
+        glyph.advance = shaped[0].advance;
+        glyph.ink = &f.text->glyph(glyph.index);
+        glyph.state = CharGlyph::State::Simple;
+        return glyph;
+    }
+
+    const PairKerning& pairKerning(FontAtSize& f, ScriptTables& tables, hb_script_t script, char32_t first,
+                                   char32_t second) {
+        if (tables.pairs.empty()) tables.pairs.resize(std::size_t{256} * 256);
+        PairKerning& pair = tables.pairs[first * 256 + second];
+        if (pair.state != PairKerning::State::Unknown) return pair;
+        pair.state = PairKerning::State::General;
+        const CharGlyph& a = charGlyph(f, tables, script, first);
+        const CharGlyph& b = charGlyph(f, tables, script, second);
+        if (a.state != CharGlyph::State::Simple || b.state != CharGlyph::State::Simple) return pair;
+        const Text both{first, second};
+        const std::vector<ShapedGlyph>& shaped = shape(*f.text, both, 0, 2, script);
+        // The same two glyphs on the baseline, the first where it would be alone.
+        if (shaped.size() != 2 || shaped[0].index != a.index || shaped[1].index != b.index || shaped[0].x != 0 ||
+            shaped[0].y != 0 || shaped[1].y != 0)
+            return pair;
+        constexpr hb_position_t kLimit = std::numeric_limits<std::int16_t>::max();
+        const hb_position_t firstChange = shaped[0].advance - a.advance, secondChange = shaped[1].advance - b.advance;
+        if (std::abs(firstChange) > kLimit || std::abs(secondChange) > kLimit || std::abs(shaped[1].x) > kLimit)
+            return pair;
+        pair.first = static_cast<std::int16_t>(firstChange);
+        pair.second = static_cast<std::int16_t>(secondChange);
+        pair.secondOffset = static_cast<std::int16_t>(shaped[1].x);
+        pair.state = PairKerning::State::Simple;
+        return pair;
+    }
+
+    static void fillWhite(MonoPicture& picture, int x, int y, int w, int h);
+    static void stamp(MonoPicture& picture, const GlyphInk& ink, int x, int y);
+
+    FreeTypeLibrary library_;
+    const FontFile* textFile_ = nullptr;
+    hb_buffer_t* buffer_;
+    std::vector<ShapedGlyph> shaped_;
+    std::vector<hb_script_t> scripts_;
+    std::unordered_map<int, std::unique_ptr<FontAtSize>> fonts_;
+    std::list<CachedText> texts_;
+    LaidOutText composed_;  // the text being painted, kept for its memory
+    unsigned long long shapings_ = 0;
+};
+
+// The bits of pixels x1..x2-1, x1 < x2, in a row whose leftmost pixel is
+// the highest bit of its first byte: masks of the first and last byte they
+// touch.
+struct BitSpan {
+    BitSpan(int x1, int x2)
+        : first(x1 >> 3),
+          last((x2 - 1) >> 3),
+          firstMask(static_cast<std::uint8_t>(0xFFu >> (x1 & 7))),
+          lastMask(static_cast<std::uint8_t>(0xFFu << (7 - ((x2 - 1) & 7)))) {}
+    int first, last;
+    std::uint8_t firstMask, lastMask;
+};
+
+void TextPainter::fillWhite(MonoPicture& picture, int x, int y, int w, int h) {
+    const int x1 = std::max(x, 0), x2 = std::min(x + w, picture.width());
+    const int y1 = std::max(y, 0), y2 = std::min(y + h, picture.height());
+    if (x1 >= x2) return;
+    const BitSpan span(x1, x2);
+    for (int r = y1; r < y2; ++r) {
+        std::uint8_t* row = picture.row(r);
+        if (span.first == span.last) {
+            row[span.first] |= static_cast<std::uint8_t>(span.firstMask & span.lastMask);
+            continue;
+        }
+        row[span.first] |= span.firstMask;
+        std::memset(row + span.first + 1, 0xFF, static_cast<std::size_t>(span.last - span.first - 1));
+        row[span.last] |= span.lastMask;
+    }
+}
+
+void TextPainter::stamp(MonoPicture& picture, const GlyphInk& ink, int x, int y) {
+    for (const GlyphInk::Run& run : ink.runs) {
+        const int r = y + run.dy;
+        if (r < 0 || r >= picture.height()) continue;
+        const int x1 = std::max(x + run.dx, 0), x2 = std::min(x + run.dx + run.length, picture.width());
+        if (x1 >= x2) continue;
+        const BitSpan span(x1, x2);
+        std::uint8_t* row = picture.row(r);
+        if (span.first == span.last) {
+            row[span.first] &= static_cast<std::uint8_t>(~(span.firstMask & span.lastMask));
+            continue;
+        }
+        row[span.first] &= static_cast<std::uint8_t>(~span.firstMask);
+        std::memset(row + span.first + 1, 0, static_cast<std::size_t>(span.last - span.first - 1));
+        row[span.last] &= static_cast<std::uint8_t>(~span.lastMask);
+    }
+}
+
+// Each thread that draws keeps its own faces and glyphs: FreeType's are not
+// to be shared between threads.
+TextPainter& textPainter() {
+    thread_local TextPainter painter;
+    return painter;
+}
+
+}  // namespace
+
+TextBox measureText(int pixelSize, TextView text) {
+    if (pixelSize <= 0 || text.empty()) return {};
+    return textPainter().measure(pixelSize, text);
+}
+
+void paintText(MonoPicture& picture, int pixelSize, int x, int y, TextView text) {
+    if (pixelSize <= 0 || text.empty() || picture.empty()) return;
+    textPainter().paint(picture, pixelSize, x, y, text);
+}
+
+unsigned long long textShapings() { return textPainter().shapings(); }
+
+bool textFontLookedUp() { return FontFiles::instance().lookedUp(); }
+
+}  // namespace tarvel
