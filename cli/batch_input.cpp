@@ -74,6 +74,20 @@ CsvField csvField(QStringView line, int column, QChar separator) {
     return out;
 }
 
+std::vector<QString> csvFields(QStringView line, QChar separator) {
+    std::vector<QString> fields;
+    const qsizetype n = line.size();
+    for (qsizetype i = 0;; ++i) {
+        QString text;
+        if (i < n && line[i] == u'"') readQuotedField(line, i, separator, text);
+        else
+            while (i < n && line[i] != separator) text += line[i++];
+        fields.push_back(std::move(text));
+        if (i >= n) break;
+    }
+    return fields;
+}
+
 bool isScientificNumber(QStringView text) {
     static const QRegularExpression pattern(QStringLiteral("^[0-9]([.,][0-9]+)?[eE][+-]?[0-9]+$"));
     return pattern.match(text.toString()).hasMatch();
@@ -254,6 +268,12 @@ void LineSplitter::takeData(BatchLine& line, const QString& text) const {
     line.data = data;
 }
 
+void LineSplitter::keepFields(BatchLine& line, const QString& text) const {
+    std::vector<QString> fields = format_.column == 0 ? std::vector<QString>{text} : csvFields(text, format_.separator);
+    line.fields.reserve(fields.size());
+    for (const QString& field : fields) line.fields.push_back((format_.trim ? field.trimmed() : field).toStdString());
+}
+
 void LineSplitter::endRecord(const Sink& sink) {
     const long long number = recordLine_;
     recordLine_ = line_;
@@ -293,6 +313,7 @@ void LineSplitter::endRecord(const Sink& sink) {
         if (field.found) takeData(line, field.text);
         else line.problem = field.problem;
     }
+    if (format_.keepFields && line.problem.isEmpty()) keepFields(line, decoded.text);
     sink(std::move(line));
 }
 

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QByteArray>
@@ -34,6 +35,10 @@ struct BatchLine {
     // Said once before this line's result: how the input is read, learnt at
     // this line ("Datei als Windows-1252 gelesen").
     QString notice;
+    // With BatchFormat::keepFields, every field of the record (the line
+    // itself without --column), UTF-8, for the text of a sheet's label;
+    // empty otherwise and where the line is refused.
+    std::vector<std::string> fields;
 };
 
 struct BatchFormat {
@@ -48,6 +53,8 @@ struct BatchFormat {
     // The data are digits (or a GS1 element string): a spreadsheet's number
     // in scientific notation ("4,00638E+12") is refused with the reason.
     bool refuseScientificNumbers = false;
+    // Every field of each record is kept in BatchLine::fields.
+    bool keepFields = false;
 };
 
 // Cuts a byte stream into records (a line, or a CSV record that may span
@@ -86,6 +93,7 @@ private:
     DecodedText decode(const QByteArray& raw, long long number);
     void handOnEmptyLines(const Sink& sink);
     void takeData(BatchLine& line, const QString& text) const;
+    void keepFields(BatchLine& line, const QString& text) const;
 
     BatchFormat format_;
     QByteArray separator_;  // UTF-8
@@ -139,5 +147,8 @@ struct CsvField {
     QString problem;
 };
 CsvField csvField(QStringView line, int column, QChar separator);
+// Every field of a CSV line, read as csvField reads one (an unclosed quote
+// takes the rest of the line).
+std::vector<QString> csvFields(QStringView line, QChar separator);
 
 }  // namespace tarvel::cli

@@ -409,6 +409,7 @@ BatchFormat batchFormat(const Invocation& run) {
     format.encoding = run.encoding;
     format.trim = run.trim;
     format.refuseScientificNumbers = refusesScientificNumbers(run.request.symbology);
+    format.keepFields = run.sheet && !run.sheet->labelText.empty();
     return format;
 }
 
@@ -444,15 +445,7 @@ Parsed parseCommandLine(const std::vector<std::string>& arguments) {
     }
     try {
         out.invocation = invocationFrom(parser);
-        // The batch draws its lines as files; the labels of a sheet come
-        // with its next version. Until then a sheet is refused after its
-        // options are checked, rather than its lines written as files.
-        if (out.invocation->sheet)
-            throw UsageError{
-                "--sheet: Etikettenbögen schreibt diese Fassung von tarvel-cli noch nicht; "
-                "»--sheet list« zeigt die Formate"};
     } catch (const UsageError& e) {
-        out.invocation.reset();
         out.exitCode = kExitUsage;
         out.message = e.message + "\nMehr mit --help.";
     }

@@ -11,6 +11,7 @@
 #include "cli/batch/batch_run.h"
 #include "cli/batch/line_drawing.h"
 #include "cli/batch/output_directory.h"
+#include "cli/batch/sheet_output.h"
 #include "cli/batch/standard_streams.h"
 #include "cli/output_files.h"
 #include "export/atomic_files.h"
@@ -69,6 +70,7 @@ int runSingle(const Invocation& run) {
 int runBatch(const Invocation& run) {
     const std::optional<BatchInput> input = openBatchInput(*run.batchFile);
     if (!input) return finishOutput(kExitRefused);
+    if (run.sheet) return runSheetBatch(run, *input);
     if (!makeOutDirectory(run.outDirectory)) return finishOutput(kExitRefused);
     const AtomicDirectory out(run.outDirectory);
     return BatchRun(run, *input, out).run();

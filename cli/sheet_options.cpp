@@ -102,6 +102,9 @@ std::optional<SheetRun> readSheetOptions(const OptionParser& parser) {
                                    "Ruhezonen, und --out nennt die eine PDF-Datei");
     if (!parser.isSet("batch")) throw SheetOptionError("--sheet braucht --batch: ein Etikett je Zeile");
     if (!parser.isSet("out")) throw SheetOptionError("--sheet braucht --out DATEI.pdf: die Datei der Etikettenbögen");
+    if (!sheetFilePlace(parser.value("out")))
+        throw SheetOptionError("--out: »" + shownValue(parser.value("out")) +
+                               "« nennt keine Datei; mit --sheet ist es die PDF-Datei, z. B. --out etiketten.pdf");
     readModule(parser, sheet);
     sheet.labelText = parser.values("label-text");
     for (const std::string& text : sheet.labelText) checkLabelText(text);
@@ -109,6 +112,20 @@ std::optional<SheetRun> readSheetOptions(const OptionParser& parser) {
     if (parser.isSet("start")) sheet.start = integerOption(parser, "start", 0, sheet.layout.labelsPerSheet() - 1);
     if (parser.isSet("copies")) sheet.copies = integerOption(parser, "copies", 1, 10000);
     return sheet;
+}
+
+std::optional<SheetFilePlace> sheetFilePlace(const std::string& out) {
+    const std::size_t slash = out.rfind('/');
+    SheetFilePlace place;
+    if (slash == std::string::npos) {
+        place.folder = ".";
+        place.name = out;
+    } else {
+        place.folder = slash == 0 ? "/" : out.substr(0, slash);
+        place.name = out.substr(slash + 1);
+    }
+    if (place.name.empty() || place.name == "." || place.name == "..") return std::nullopt;
+    return place;
 }
 
 std::string filledLabelText(const std::string& text, const std::vector<std::string>& fields) {

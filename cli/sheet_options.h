@@ -51,6 +51,16 @@ bool asksForSheetList(const OptionParser& parser);
 // without --sheet.
 std::optional<SheetRun> readSheetOptions(const OptionParser& parser);
 
+// Where --out puts the PDF: its folder ("." for a bare name) and its plain
+// file name.
+struct SheetFilePlace {
+    std::string folder, name;
+};
+
+// The folder and name of `out`; nothing when it ends in no file name ("",
+// "etiketten/", "..").
+std::optional<SheetFilePlace> sheetFilePlace(const std::string& out);
+
 // The text of a label's line: each {N} replaced by the record's field N
 // (counted from 1); a field the record lacks is empty.
 std::string filledLabelText(const std::string& text, const std::vector<std::string>& fields);

@@ -76,10 +76,11 @@ std::optional<BatchInput> openBatchInput(const QString& batchFile) {
     return input;
 }
 
-BatchRun::BatchRun(const Invocation& run, const BatchInput& input, const AtomicDirectory& out)
+BatchRun::BatchRun(const Invocation& run, const BatchInput& input, const AtomicDirectory& out, SheetOutput* sheet)
     : run_(run),
       input_(input),
       out_(out),
+      sheet_(sheet),
       metafile_(screenReference()),
       claimsNames_(run.name && !run.name->setsLinesApart()),
       threadCount_(workerCount()),
@@ -168,6 +169,13 @@ BatchRun::MadeFiles BatchRun::drawAndMake(LineJob& job) {
             job.completed = shownSafely(completed).toStdString();
             job.notes = std::move(drawing.notes);
             job.shortfalls = std::move(drawing.shortfalls);
+            // A sheet's label is fitted and placed by the printer, in order,
+            // at a module, quiet zones and bars of its standard's own.
+            if (sheet_) {
+                job.shortfalls.clear();
+                made.status = LineStatus::Written;
+                return made;
+            }
             if (run_.name) stem = run_.name->stem(line.number, line.data, completed);
             if (stem.isEmpty()) {
                 job.message = QStringLiteral("aus --name und den Daten entsteht kein sicherer Dateiname");
@@ -267,8 +275,12 @@ std::vector<const Shortfall*> BatchRun::newWarnings(const LineJob& job) {
 }
 
 void BatchRun::printLine(LineJob& job) {
-    const LineStatus status = job.status.load(std::memory_order_acquire);
+    LineStatus status = job.status.load(std::memory_order_acquire);
     if (status == LineStatus::Dropped) return;
+    if (sheet_) {
+        if (ending_.afterTheEnd(job.line.number)) return;
+        status = placeOnSheet(job, status);
+    }
     lastLine_ = job.line.number;
     const std::vector<const Shortfall*> warnings = newWarnings(job);
     if (!job.notes.isEmpty() || !warnings.empty() || status != LineStatus::Written || !job.line.notice.isEmpty())
@@ -302,26 +314,74 @@ int BatchRun::finish() {
 
     const bool flushFailed = !flushFiles();
     // Only what the disk took is sure to stay.
-    const QString filesAre = flushFailed ? QStringLiteral(
-                                               "die geschriebenen Dateien stehen vielleicht nicht "
-                                               "vollständig auf dem Datenträger")
-                                         : QStringLiteral("alle geschriebenen Dateien sind vollständig");
+    QString filesAre = flushFailed ? QStringLiteral(
+                                         "die geschriebenen Dateien stehen vielleicht nicht "
+                                         "vollständig auf dem Datenträger")
+                                   : QStringLiteral("alle geschriebenen Dateien sind vollständig");
+    if (sheet_)
+        filesAre = QStringLiteral("die Datei %1 ist nicht geschrieben").arg(QString::fromStdString(sheet_->name()));
     const double seconds = progress_.seconds();
     for (const QString& heldBack : refusalsShown_.heldBack()) say(heldBack);
     if (readFailed_) say(QStringLiteral("Datei %1 kann nicht gelesen werden").arg(input_.name));
     const bool stopped = stopRequested();
     sayWhyItEnded(stopped, filesAre);
     QString summary = QStringLiteral("%1 geschrieben, %2 abgelehnt").arg(written_).arg(refused_);
+    const long long made = sheet_ ? sheet_->labels() : written_;
+    if (sheet_)
+        summary =
+            QString::fromStdString(sheetSummary(sheet_->labels(), sheet_->sheets(), sheet_->name(), sheetWritten_)) +
+            QStringLiteral(", %1 abgelehnt").arg(refused_);
     if (failed_) summary += QStringLiteral(", %1 nicht geschrieben").arg(failed_);
-    summary += QStringLiteral(", %1 s, %2 Symbole/s")
+    summary += QStringLiteral(", %1 s, %2 %3/s")
                    .arg(decimal(seconds, 2))
-                   .arg(seconds > 0 ? static_cast<long long>(written_ / seconds) : written_);
+                   .arg(seconds > 0 ? static_cast<long long>(static_cast<double>(made) / seconds) : made)
+                   .arg(sheet_ ? QStringLiteral("Etiketten") : QStringLiteral("Symbole"));
     say(summary);
     if (stopped) return finishOutput(stoppedExitCode());
     return finishOutput(refused_ || failed_ || flushFailed || readFailed_ || ending_.ended() ? kExitRefused : kExitOk);
 }
 
+LineStatus BatchRun::placeOnSheet(LineJob& job, LineStatus status) {
+    try {
+        if (status == LineStatus::Written) {
+            const FittedLabel label =
+                fitBatchLabel(run_.request, *run_.sheet, job.line.data.toStdString(), job.line.fields);
+            if (label.fitted()) {
+                sheet_->place(&label);
+                return status;
+            }
+            job.message = QString::fromStdString(label.refusal);
+            status = LineStatus::Refused;
+        }
+        sheet_->place(nullptr);
+        return status;
+    } catch (const FileSystemError& e) {
+        job.message = withCause(e);
+        ending_.end(e.cause() != 0 ? e.cause() : EIO, job.line.number);
+    } catch (const std::bad_alloc&) {
+        job.message = QStringLiteral("Zu wenig Speicher für diese Zeichnung");
+        ending_.end(ENOMEM, job.line.number);
+    }
+    // The one file takes no more labels: every later line would fail too.
+    job.endedTheBatch = true;
+    return LineStatus::Failed;
+}
+
+bool BatchRun::commitSheet() {
+    // Stopped, or short of lines: the file never gets its name.
+    if (stopRequested() || ending_.ended() || readFailed_) return true;
+    try {
+        sheet_->commit();
+        sheetWritten_ = true;
+        return true;
+    } catch (const FileSystemError& e) {
+        say(withCause(e));
+        return false;
+    }
+}
+
 bool BatchRun::flushFiles() {
+    if (sheet_) return commitSheet();
     enterFinalFlush("Abgebrochen beim letzten Schreiben auf den Datenträger: " + std::to_string(written_) +
                     " Zeilen geschrieben; alle geschriebenen Dateien sind vollständig, stehen aber vielleicht "
                     "noch nicht auf dem Datenträger");

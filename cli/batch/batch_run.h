@@ -17,6 +17,7 @@
 #include "cli/batch/line_queue.h"
 #include "cli/batch/name_claims.h"
 #include "cli/batch/progress_line.h"
+#include "cli/batch/sheet_output.h"
 #include "cli/command_line.h"
 #include "cli/message_digest.h"
 #include "export/atomic_files.h"
@@ -40,7 +41,8 @@ class BatchRun {
 public:
     // `out` is the output directory, open for the whole batch: every file
     // lands below it, whatever happens to its path meanwhile.
-    BatchRun(const Invocation& run, const BatchInput& input, const AtomicDirectory& out);
+    // With --sheet, `sheet` takes every line's labels instead of files.
+    BatchRun(const Invocation& run, const BatchInput& input, const AtomicDirectory& out, SheetOutput* sheet = nullptr);
 
     // Runs the batch to its end; the process's exit code.
     int run();
@@ -81,6 +83,13 @@ private:
     int finish();
     // The last flush; false when the disk did not take every file.
     bool flushFiles();
+    // --sheet: the line's labels fitted and placed in the next cells, or
+    // its cells left empty; the line's status after it. A file that takes
+    // no more ends the batch at the line.
+    LineStatus placeOnSheet(LineJob& job, LineStatus status);
+    // --sheet: the PDF given its name, where the batch reached the end of
+    // its input; false when that fails.
+    bool commitSheet();
     // Why the batch ended before its input did, if it did: a failure
     // ended it, or a stop signal (`stopped`).
     void sayWhyItEnded(bool stopped, const QString& filesAre);
@@ -88,6 +97,8 @@ private:
     const Invocation& run_;
     const BatchInput& input_;
     const AtomicDirectory& out_;
+    SheetOutput* const sheet_;
+    bool sheetWritten_ = false;
     const MetafileReference metafile_;
     // Only names that may clash are claimed (see NameTemplate::setsLinesApart).
     const bool claimsNames_;
