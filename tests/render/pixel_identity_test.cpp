@@ -86,10 +86,12 @@ TEST(PixelIdentity, SymbolsWithTextAreQtsPixelsAtTheProgramsResolutions) {
             }
 }
 
-// Code 128 prints only Latin-1; a text beyond it, and one that the text
-// font lacks and another font gives, are drawn as Qt draws them too.
+// Code 128 prints only Latin-1; a text beyond it, and one that the
+// built-in face lacks and another font gives (chess kings and an arrow,
+// from DejaVu Sans), are drawn as Qt draws them too.
 TEST(PixelIdentity, TextsBeyondLatin1AreQtsPixels) {
-    for (const char32_t* text : {U"5 \u20AC \u2013 \u0141\u00F3d\u017A", U"\u65E5\u672C 12", U"\u0410\u0411\u0412 abc"})
+    for (const char32_t* text : {U"5 \u20AC \u2013 \u0141\u00F3d\u017A", U"\u65E5\u672C 12", U"\u0410\u0411\u0412 abc",
+                                 U"\u2654\u265A \u21D2 x"})
         for (int dpi : {96, 300}) {
             Symbol s;
             s.width = 400;
