@@ -14,7 +14,7 @@ math(EXPR font_size "${hex_length} / 2")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," font_bytes "${font_hex}")
 string(REGEX REPLACE "((0x..,){16})" "\\1\n" font_bytes "${font_bytes}")
 get_filename_component(font_name "${FONT}" NAME)
-file(WRITE "${OUTPUT}.part"
+file(WRITE "${OUTPUT}.new"
   "// Generated from data/fonts/${font_name} by data/fonts/embed_font.cmake; do not edit.\n"
   "#include <cstddef>\n\n"
   "namespace tarvel::embedded {\n\n"
@@ -23,4 +23,4 @@ file(WRITE "${OUTPUT}.part"
   "alignas(16) const unsigned char kBuiltInFace[] = {\n${font_bytes}\n};\n"
   "const std::size_t kBuiltInFaceSize = ${font_size};\n\n"
   "}  // namespace tarvel::embedded\n")
-file(RENAME "${OUTPUT}.part" "${OUTPUT}")
+file(RENAME "${OUTPUT}.new" "${OUTPUT}")
