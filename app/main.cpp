@@ -12,6 +12,7 @@
 
 #include "app/main_window.h"
 #include "render/font_warm_up.h"
+#include "render/fonts.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtGerman);
     fonts.wait();
+    // The barcode's text in the window is drawn from the face built into
+    // the program, the same bytes the painter draws the files' text from.
+    tarvel::registerBuiltInFace();
     tarvel::MainWindow window;
     window.show();
     window.activateWindow();

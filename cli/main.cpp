@@ -59,12 +59,15 @@ int main(int argc, char** argv) {
         const bool written = std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
         return written || parsed.exitCode != kExitOk ? parsed.exitCode : kExitRefused;
     }
+    // Only Qt's fonts read fontconfig: the painter draws its text in the
+    // built-in face.
+    const bool application = needsApplication(*parsed.invocation);
     std::optional<tarvel::FontWarmUp> fonts;
-    if (tarvel::mayDrawText(parsed.invocation->request)) fonts.emplace();
+    if (application && tarvel::mayDrawText(parsed.invocation->request)) fonts.emplace();
     qInstallMessageHandler(quietQt);
     int qtArgc = 1;
     std::optional<QGuiApplication> app;
-    if (needsApplication(*parsed.invocation)) app.emplace(qtArgc, argv);
+    if (application) app.emplace(qtArgc, argv);
     else
         std::setlocale(LC_ALL, "");  // as the application object would: the system's messages in the user's language
     // Before anything can end the program: Qt releases the font

@@ -1,6 +1,6 @@
 # Installation: the program, the command line, the desktop entry, the icon
-# in the hicolor theme (the hand-drawn SVG and PNG renderings of it) and the
-# AppStream metadata. Removal goes through data/uninstall.cmake and the
+# in the hicolor theme (the hand-drawn SVG and PNG renderings of it), the
+# AppStream metadata and the licences. Removal goes through data/uninstall.cmake and the
 # install manifest.
 
 include(GNUInstallDirs)
@@ -53,6 +53,9 @@ install(FILES ${TARVEL_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hico
 install(FILES data/${TARVEL_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/${TARVEL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvel)
+# The programs carry Liberation Sans (data/fonts/), and its licence asks
+# that every copy comes with its copyright notice and licence text.
+install(FILES data/fonts/OFL.txt DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvel/fonts)
 
 # `cmake --build build --target uninstall` removes what the last install wrote.
 add_custom_target(uninstall

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -25,17 +26,27 @@
 
 #include "core/errors.h"
 
+// The built-in face's bytes, in the source the build generates from
+// data/fonts/ (data/fonts/embed_font.cmake).
+namespace tarvel::embedded {
+extern const unsigned char kBuiltInFace[];
+extern const std::size_t kBuiltInFaceSize;
+}  // namespace tarvel::embedded
+
 namespace tarvel {
 
 namespace {
 
 // ---------------------------------------------------------------------------
-// Font files, found through fontconfig and read once per process.
+// Font files: the built-in face, and the fonts fontconfig names for the
+// characters it lacks, each read once per process.
 
 struct FontFile {
-    std::string path;
+    std::string name;  // as messages name it
+    std::string path;  // empty for the built-in face
     int faceIndex = 0;
-    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> storage;  // the bytes of a file read from disk
+    std::span<const unsigned char> bytes;
     hb_face_t* shapingFace = nullptr;  // HarfBuzz's view of the bytes; immutable, shared by all threads
 };
 
@@ -43,27 +54,47 @@ struct FontFile {
     throw ConvertError("Der Text des Barcodes kann nicht gezeichnet werden: " + why);
 }
 
+void makeShapingFace(FontFile& file) {
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(file.bytes.data()),
+                                     static_cast<unsigned>(file.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr,
+                                     nullptr);
+    file.shapingFace = hb_face_create(blob, static_cast<unsigned>(file.faceIndex));
+    hb_blob_destroy(blob);
+    hb_face_make_immutable(file.shapingFace);
+}
+
 std::unique_ptr<FontFile> readFontFile(const std::string& path, int faceIndex) {
     auto file = std::make_unique<FontFile>();
+    file->name = "die Schriftdatei \xE2\x80\x9E" + path + "\xE2\x80\x9C";
     file->path = path;
     file->faceIndex = faceIndex;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
     if (size > 0 && size <= std::numeric_limits<unsigned>::max()) {
-        file->bytes.resize(static_cast<std::size_t>(size));
+        file->storage.resize(static_cast<std::size_t>(size));
         in.seekg(0);
-        in.read(reinterpret_cast<char*>(file->bytes.data()), size);
+        in.read(reinterpret_cast<char*>(file->storage.data()), size);
     }
-    if (size <= 0 || !in || in.gcount() != size)
-        refuseFont("die Schriftdatei \xE2\x80\x9E" + path + "\xE2\x80\x9C kann nicht gelesen werden");
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(file->bytes.data()),
-                                     static_cast<unsigned>(file->bytes.size()), HB_MEMORY_MODE_READONLY, nullptr,
-                                     nullptr);
-    file->shapingFace = hb_face_create(blob, static_cast<unsigned>(faceIndex));
-    hb_blob_destroy(blob);
-    hb_face_make_immutable(file->shapingFace);
+    if (size <= 0 || !in || in.gcount() != size) refuseFont(file->name + " kann nicht gelesen werden");
+    file->bytes = file->storage;
+    makeShapingFace(*file);
     return file;
 }
+
+// The built-in face, straight from the program's own bytes: no file, no
+// font configuration.
+const FontFile& builtInFontFile() {
+    static const FontFile* const file = [] {
+        auto* f = new FontFile;
+        f->name = std::string("die eingebaute Schrift \xE2\x80\x9E") + kBuiltInFaceFamily + "\xE2\x80\x9C";
+        f->bytes = builtInFace();
+        makeShapingFace(*f);
+        return f;
+    }();
+    return *file;
+}
+
+std::atomic<bool> builtInFaceOpened{false};
 
 // A fontconfig pattern, released with the object.
 struct Pattern {
@@ -78,10 +109,10 @@ struct Pattern {
     }
 };
 
-// The family as fontconfig completes a request for it, as `fc-match Arial`
-// and Qt's font database see it.
+// The built-in face's family as fontconfig completes a request for it, as
+// Qt's font database does when it looks for a character's fallback.
 Pattern familyRequest() {
-    Pattern request(FcNameParse(reinterpret_cast<const FcChar8*>(kTextFontFamily)));
+    Pattern request(FcNameParse(reinterpret_cast<const FcChar8*>(kBuiltInFaceFamily)));
     if (!request.p) throw std::bad_alloc();
     FcConfigSubstitute(nullptr, request.p, FcMatchPattern);
     FcDefaultSubstitute(request.p);
@@ -97,36 +128,34 @@ bool fileOf(const FcPattern* font, std::string& path, int& index) {
     return true;
 }
 
-// Every font file this process draws text with, kept to its end: threads
-// that draw hold pointers to them. Made on the heap and never destroyed,
-// so that no thread still drawing at exit meets a freed file.
-class FontFiles {
+// A copy of the built-in face among the system's fonts (or the one the
+// window gave Qt): it lacks what the built-in face lacks, and Qt passes
+// over the family it falls back from.
+bool isBuiltInFamily(const FcPattern* font) {
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        if (family && FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>(kBuiltInFaceFamily)) == 0)
+            return true;
+    return false;
+}
+
+// The fonts of the characters the built-in face lacks, kept to the
+// process's end: threads that draw hold pointers to them. Made on the heap
+// and never destroyed, so that no thread still drawing at exit meets a
+// freed file.
+class FallbackFonts {
 public:
-    static FontFiles& instance() {
-        static FontFiles* const files = new FontFiles;
-        return *files;
+    static FallbackFonts& instance() {
+        static FallbackFonts* const fonts = new FallbackFonts;
+        return *fonts;
     }
 
-    const FontFile& text() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (text_) return *text_;
-        lookedUp_ = true;
-        const Pattern request = familyRequest();
-        FcResult result = FcResultNoMatch;
-        const Pattern match(FcFontMatch(nullptr, request.p, &result));
-        std::string path;
-        int index = 0;
-        if (!match.p || !fileOf(match.p, path, index))
-            refuseFont(std::string("fontconfig findet keine Schrift \xE2\x80\x9E") + kTextFontFamily + "\xE2\x80\x9C");
-        text_ = readFontFile(path, index);
-        return *text_;
-    }
-
-    // The first font after the text's own in fontconfig's order for the
+    // The first font after the built-in face in fontconfig's order for its
     // family that has the character; nullptr when none has it.
     const FontFile* fallbackFor(char32_t c) {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (auto it = fallbackByChar_.find(c); it != fallbackByChar_.end()) return it->second;
+        asked_ = true;
         const FontFile* found = nullptr;
         if (!ranked_) {
             const Pattern request = familyRequest();
@@ -136,38 +165,36 @@ public:
         for (int i = 0; ranked_ && i < ranked_->nfont && !found; ++i) {
             FcCharSet* chars = nullptr;
             if (FcPatternGetCharSet(ranked_->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch ||
-                !FcCharSetHasChar(chars, c))
+                !FcCharSetHasChar(chars, c) || isBuiltInFamily(ranked_->fonts[i]))
                 continue;
             std::string path;
             int index = 0;
             if (!fileOf(ranked_->fonts[i], path, index)) continue;
-            if (text_ && path == text_->path && index == text_->faceIndex) continue;
             found = loaded(path, index);
         }
         fallbackByChar_.emplace(c, found);
         return found;
     }
 
-    bool lookedUp() const { return lookedUp_; }
+    bool asked() const { return asked_; }
 
 private:
     // A file that cannot be read is passed over for the next one.
     const FontFile* loaded(const std::string& path, int index) {
-        for (const auto& f : fallbacks_)
+        for (const auto& f : files_)
             if (f->path == path && f->faceIndex == index) return f.get();
         try {
-            fallbacks_.push_back(readFontFile(path, index));
+            files_.push_back(readFontFile(path, index));
         } catch (const ConvertError&) {
             return nullptr;
         }
-        return fallbacks_.back().get();
+        return files_.back().get();
     }
 
     std::mutex mutex_;
-    std::atomic<bool> lookedUp_{false};
-    std::unique_ptr<FontFile> text_;
+    std::atomic<bool> asked_{false};
     FcFontSet* ranked_ = nullptr;
-    std::vector<std::unique_ptr<FontFile>> fallbacks_;
+    std::vector<std::unique_ptr<FontFile>> files_;
     std::unordered_map<char32_t, const FontFile*> fallbackByChar_;
 };
 
@@ -210,11 +237,11 @@ public:
     SizedFace(FT_Library library, const FontFile& file, int pixelSize) {
         if (FT_New_Memory_Face(library, file.bytes.data(), static_cast<FT_Long>(file.bytes.size()), file.faceIndex,
                                &face_) != 0)
-            refuseFont("die Schriftdatei \xE2\x80\x9E" + file.path + "\xE2\x80\x9C ist keine lesbare Schrift");
+            refuseFont(file.name + " ist keine lesbare Schrift");
         if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
             FT_Done_Face(face_);
-            refuseFont("die Schrift \xE2\x80\x9E" + file.path +
-                       "\xE2\x80\x9C hat keine Gr\xC3\xB6\xC3\x9F"
+            refuseFont(file.name +
+                       " hat keine Gr\xC3\xB6\xC3\x9F"
                        "e " +
                        std::to_string(pixelSize) + " Pixel");
         }
@@ -465,7 +492,10 @@ private:
 
     FontAtSize& fontAt(int pixelSize) {
         if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return *it->second;
-        if (!textFile_) textFile_ = &FontFiles::instance().text();
+        if (!textFile_) {
+            textFile_ = &builtInFontFile();
+            builtInFaceOpened = true;
+        }
         if (fonts_.size() >= kMaxFonts) clear();
         auto f = std::make_unique<FontAtSize>();
         f->text = std::make_unique<SizedFace>(library_.library, *textFile_, pixelSize);
@@ -474,7 +504,7 @@ private:
 
     SizedFace& faceFor(FontAtSize& f, int pixelSize, char32_t c) {
         if (f.text->glyphIndex(c) != 0) return *f.text;
-        const FontFile* file = FontFiles::instance().fallbackFor(c);
+        const FontFile* file = FallbackFonts::instance().fallbackFor(c);
         if (!file) return *f.text;  // shown as the text font's missing glyph
         std::unique_ptr<SizedFace>& face = f.fallbacks[file];
         if (!face) face = std::make_unique<SizedFace>(library_.library, *file, pixelSize);
@@ -717,6 +747,8 @@ TextPainter& textPainter() {
 
 }  // namespace
 
+std::span<const unsigned char> builtInFace() { return {embedded::kBuiltInFace, embedded::kBuiltInFaceSize}; }
+
 TextBox measureText(int pixelSize, TextView text) {
     if (pixelSize <= 0 || text.empty()) return {};
     return textPainter().measure(pixelSize, text);
@@ -729,6 +761,8 @@ void paintText(MonoPicture& picture, int pixelSize, int x, int y, TextView text)
 
 unsigned long long textShapings() { return textPainter().shapings(); }
 
-bool textFontLookedUp() { return FontFiles::instance().lookedUp(); }
+bool textFaceOpened() { return builtInFaceOpened; }
+
+bool fontconfigAsked() { return FallbackFonts::instance().asked(); }
 
 }  // namespace tarvel

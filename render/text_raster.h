@@ -1,22 +1,32 @@
 #pragma once
-// The text line of a picture, drawn without Qt: the face "Arial" (which
-// fonts-liberation2 resolves through fontconfig to the metric-compatible
-// Liberation Sans), shaped by HarfBuzz (kerning, ligatures) and rasterised
-// by FreeType in black and white with full hinting at whole-pixel advances:
-// the pixels Qt paints for the same font with QFont::NoAntialias and
-// QFont::PreferFullHinting. A character the face lacks comes from the first
-// font fontconfig ranks after it that has one, as in the window.
+// The text line of a picture, drawn without Qt: the face built into the
+// program (Liberation Sans Regular, the metric-compatible stand-in for
+// Arial, from data/fonts/), shaped by HarfBuzz (kerning, ligatures) and
+// rasterised by FreeType in black and white with full hinting at
+// whole-pixel advances: the pixels Qt paints for the same face with
+// QFont::NoAntialias and QFont::PreferFullHinting (render/fonts.*, where
+// the window registers the same bytes with Qt). A character the face lacks
+// comes from the first font fontconfig ranks after it that has one, as in
+// the window.
 //
-// The font file is looked up and read only when the first text is drawn,
-// once per process; each thread that draws keeps its own FreeType faces,
-// glyphs and laid-out texts.
+// The built-in face is opened from memory when the first text is drawn;
+// fontconfig is asked only when a text holds a character the face lacks,
+// once per process for its ranking and once per such character. Each thread
+// that draws keeps its own FreeType faces, glyphs and laid-out texts.
+
+#include <span>
 
 #include "core/text.h"
 #include "render/picture.h"
 
 namespace tarvel {
 
-inline constexpr char kTextFontFamily[] = "Arial";
+// The family name inside the built-in face, as fontconfig and Qt read it.
+inline constexpr char kBuiltInFaceFamily[] = "Liberation Sans";
+
+// The bytes of the built-in face: data/fonts/LiberationSans-Regular.ttf as
+// the build embedded it (data/fonts/embed_font.cmake).
+std::span<const unsigned char> builtInFace();
 
 // A text's white cell: its advance and the font's ascent and descent, all
 // in whole pixels.
@@ -24,8 +34,8 @@ struct TextBox {
     int width = 0, ascent = 0, descent = 0;
 };
 
-// Throws ConvertError when fontconfig finds no font file, or the file
-// cannot be read; std::bad_alloc when memory runs out.
+// Throws ConvertError when a face cannot be opened at the size;
+// std::bad_alloc when memory runs out.
 TextBox measureText(int pixelSize, TextView text);
 
 // Paints the text's white cell and its glyphs black with the cell's
@@ -38,8 +48,12 @@ void paintText(MonoPicture& picture, int pixelSize, int x, int y, TextView text)
 // new text once, a text drawn again never.
 unsigned long long textShapings();
 
-// Whether this process has looked up the text font yet (it does so only
+// Whether this process has opened the built-in face yet (it does so only
 // when a text is drawn or measured).
-bool textFontLookedUp();
+bool textFaceOpened();
+
+// Whether this process's painter has asked fontconfig anything yet: only a
+// character the built-in face lacks makes it.
+bool fontconfigAsked();
 
 }  // namespace tarvel

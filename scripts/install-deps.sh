@@ -35,6 +35,7 @@ test_packages=(
   hyperfine  # tarvel-cli's start against zint's, one symbol to standard output
   libzbar-dev  # a second reader, independent of zxing-cpp, for the tests
   libdmtx-dev  # the second reader of Data Matrix
+  fonts-dejavu-core  # the tests' characters beyond the built-in face come from DejaVu Sans
   xvfb xauth imagemagick
 )
 

@@ -91,6 +91,7 @@ TEST(Install, PutsEveryFileInPlaceForValidatorsAndUninstallRemovesThem) {
         QStringLiteral("share/icons/hicolor/scalable/apps/") + kAppId + QStringLiteral(".svg"),
         QStringLiteral("share/metainfo/") + kAppId + QStringLiteral(".metainfo.xml"),
         QStringLiteral("share/doc/tarvel/LICENSE"),
+        QStringLiteral("share/doc/tarvel/fonts/OFL.txt"),
         QStringLiteral("include/tarvel.h"),
         QStringLiteral("lib/libtarvel.so"),
         QStringLiteral("lib/libtarvel.so.1"),
@@ -112,6 +113,11 @@ TEST(Install, PutsEveryFileInPlaceForValidatorsAndUninstallRemovesThem) {
             EXPECT_TRUE(info.isExecutable()) << program.toStdString();
         }
     }
+    // The built-in face's licence, as the checkout has it.
+    QFile licence(prefix.filePath(QStringLiteral("share/doc/tarvel/fonts/OFL.txt"))),
+        licenceSource(QStringLiteral(TARVEL_SOURCE_DIR "/data/fonts/OFL.txt"));
+    ASSERT_TRUE(licence.open(QIODevice::ReadOnly) && licenceSource.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(licence.readAll() == licenceSource.readAll());
     for (int size : iconSizes) {
         const QImage icon(prefix.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(kAppId)));
         EXPECT_EQ(icon.size(), QSize(size, size)) << size;

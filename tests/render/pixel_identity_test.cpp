@@ -86,10 +86,12 @@ TEST(PixelIdentity, SymbolsWithTextAreQtsPixelsAtTheProgramsResolutions) {
             }
 }
 
-// Code 128 prints only Latin-1; a text beyond it, and one that the text
-// font lacks and another font gives, are drawn as Qt draws them too.
+// Code 128 prints only Latin-1; a text beyond it, and one that the
+// built-in face lacks and another font gives (chess kings and an arrow,
+// from DejaVu Sans), are drawn as Qt draws them too.
 TEST(PixelIdentity, TextsBeyondLatin1AreQtsPixels) {
-    for (const char32_t* text : {U"5 \u20AC \u2013 \u0141\u00F3d\u017A", U"\u65E5\u672C 12", U"\u0410\u0411\u0412 abc"})
+    for (const char32_t* text : {U"5 \u20AC \u2013 \u0141\u00F3d\u017A", U"\u65E5\u672C 12", U"\u0410\u0411\u0412 abc",
+                                 U"\u2654\u265A \u21D2 x"})
         for (int dpi : {96, 300}) {
             Symbol s;
             s.width = 400;
@@ -102,7 +104,7 @@ TEST(PixelIdentity, TextsBeyondLatin1AreQtsPixels) {
 
 // A symbol without text is painted without a look at the fonts: in a
 // fresh process (this test program again, told so by its environment),
-// the painter never asks fontconfig.
+// the painter neither opens the built-in face nor asks fontconfig.
 TEST(PixelIdentity, ASymbolWithoutTextLooksUpNoFont) {
     if (std::getenv("TARVEL_TEST_PAINT_WITHOUT_TEXT")) {
         DrawRequest r;
@@ -112,7 +114,7 @@ TEST(PixelIdentity, ASymbolWithoutTextLooksUpNoFont) {
         r.eanDigits = false;
         const DrawOutcome out = draw(r);
         const MonoPicture picture = out.symbol ? paintPicture(*out.symbol, 96) : MonoPicture();
-        _exit(picture.empty() ? 2 : textFontLookedUp() ? 1 : 0);
+        _exit(picture.empty() ? 2 : textFaceOpened() || fontconfigAsked() ? 1 : 0);
     }
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -125,14 +127,14 @@ TEST(PixelIdentity, ASymbolWithoutTextLooksUpNoFont) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the font was looked up; 2: nothing was painted; 3: no child";
-    // And a text looks it up.
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a font was looked up; 2: nothing was painted; 3: no child";
+    // And a text opens the face.
     Symbol s;
     s.width = 30;
     s.height = 20;
     s.texts = {TextItem{0, 0, 8, U"1"}};
     paintPicture(s, 96);
-    EXPECT_TRUE(textFontLookedUp());
+    EXPECT_TRUE(textFaceOpened());
 }
 
 // Each new text is shaped at most once: a UPC-A whose digit pairs are known

@@ -1,7 +1,8 @@
 #pragma once
 // The picture as Qt painted it before the painter did without Qt: white
 // fill, one fillRect per bar, and per text a white cell of the text's
-// advance and drawText on the baseline, in "Arial" without smoothing and
+// advance and drawText on the baseline, in the built-in face as Qt has it
+// (registered from the same bytes, render/fonts.*) without smoothing and
 // with full hinting. Kept as long as the tests link Qt: it is the evidence
 // that the painter's pixels are Qt's.
 
@@ -14,7 +15,9 @@
 #include <string>
 
 #include "core/symbol.h"
+#include "render/fonts.h"
 #include "render/paint_picture.h"
+#include "render/text_raster.h"
 
 namespace testsupport {
 
@@ -32,7 +35,8 @@ inline QImage paintWithQPainter(const tarvel::Symbol& symbol, int dpi) {
         if (item.pointSize <= 0 || item.text.empty()) continue;
         const int pixelSize = tarvel::pointsToPixels(item.pointSize, dpi);
         if (pixelSize <= 0) continue;
-        QFont font(QStringLiteral("Arial"));
+        tarvel::registerBuiltInFace();
+        QFont font(QString::fromLatin1(tarvel::kBuiltInFaceFamily));
         font.setPixelSize(pixelSize);
         font.setStyleStrategy(QFont::NoAntialias);
         font.setHintingPreference(QFont::PreferFullHinting);
