@@ -11,6 +11,11 @@ namespace tarvel {
 
 namespace {
 
+// The family the text names: Arial, whose metrics the program's built-in
+// Liberation Sans shares, so that a viewer's Arial (or its stand-in) fills
+// the cells the painter measured.
+constexpr char kSvgFontFamily[] = "Arial";
+
 // XML 1.0 has no place for most control characters, not even as character
 // references; they are shown by their Unicode control pictures, the way a
 // reader of the printed label would want to see them. A leading U+FEFF is
@@ -115,7 +120,7 @@ std::string svgBytes(const Symbol& symbol, int dpi, const std::optional<PrintMod
         out += "<rect x=\"" + number(item.x) + "\" y=\"" + number(item.y) + "\" width=\"" + number(box.width) +
                "\" height=\"" + number(box.ascent + box.descent) + "\" fill=\"#fff\"/>\n";
         out += "<text x=\"" + number(item.x) + "\" y=\"" + number(item.y + box.ascent) + "\" font-family=\"" +
-               std::string(kTextFontFamily) + "\" font-size=\"" + number(pixelSize) +
+               std::string(kSvgFontFamily) + "\" font-size=\"" + number(pixelSize) +
                "px\" fill=\"#000\" xml:space=\"preserve\">";
         appendXmlText(out, item.text);
         out += "</text>\n";
