@@ -268,7 +268,7 @@ void LineSplitter::takeData(BatchLine& line, const std::string& text) const {
         line.problem = "»" + shownSafely(text) + "« hat Leerzeichen " + where + " (--trim entfernt sie)";
         return;
     }
-    std::string data = format_.trim ? std::move(trimmed) : text;
+    std::string data = format_.trim ? std::move(trimmed) : std::string(text);
     if (format_.refuseScientificNumbers && isScientificNumber(data)) {
         line.problem = "»" + data +
                        "« ist eine Zahl in wissenschaftlicher Schreibweise: die Spalte war in der "
