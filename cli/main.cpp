@@ -28,12 +28,13 @@ int main(int argc, char** argv) {
         return written || parsed.exitCode != kExitOk ? parsed.exitCode : kExitRefused;
     }
     // The font configuration is read on a thread of its own while the run
-    // starts; the painter finds it ready when it meets the first text.
+    // sets up; the painter finds it ready when it meets the first text.
     std::optional<tarvel::FontWarmUp> fonts;
     if (tarvel::mayDrawText(parsed.invocation->request)) fonts.emplace();
     // The system's messages in the user's language.
     std::setlocale(LC_ALL, "");
-
     installStopHandlers();
+    // Before the first picture is made, as the read-ahead asks.
+    if (fonts) fonts->wait();
     return parsed.invocation->batchFile ? runBatch(*parsed.invocation) : runSingle(*parsed.invocation);
 }
