@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,5 +37,11 @@ int main(int argc, char** argv) {
     installStopHandlers();
     // Before the first picture is made, as the read-ahead asks.
     if (fonts) fonts->wait();
-    return parsed.invocation->batchFile ? runBatch(*parsed.invocation) : runSingle(*parsed.invocation);
+    const int exitCode = parsed.invocation->batchFile ? runBatch(*parsed.invocation) : runSingle(*parsed.invocation);
+    // The run leaves at once: its files are complete and closed, its output
+    // flushed (a failed flush is in the exit code). The painter's fonts and
+    // fontconfig's configuration are kept for the whole process and never
+    // released, so there is nothing left worth tearing down.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }
