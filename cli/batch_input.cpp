@@ -5,12 +5,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include <QRegularExpression>
-
 #include <poll.h>
 #include <unistd.h>
 
 #include "cli/output_files.h"
+#include "cli/utf8_text.h"
 
 namespace tarvel::cli {
 
@@ -22,75 +21,104 @@ constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 // a semicolon first, as spreadsheets in German write their CSV files.
 constexpr std::array<char, 3> kSeparatorCandidates = {';', ',', '\t'};
 
+std::string utf8Of(char32_t c) { return toUtf8(TextView(&c, 1)); }
+
+bool separatorAt(std::string_view line, std::size_t i, std::string_view separator) {
+    return line.substr(i, separator.size()) == separator;
+}
+
 // A quoted field from the quote at `i`: doubled quotes stand for one, and
 // text between the closing quote and the separator belongs to the field,
-// as spreadsheets read it. False when the quote is never closed.
-bool readQuotedField(QStringView line, qsizetype& i, QChar separator, QString& text) {
-    const qsizetype n = line.size();
+// as spreadsheets read it. False when the quote is never closed. UTF-8
+// never has a character's bytes inside another's, so the separator is
+// found byte by byte.
+bool readQuotedField(std::string_view line, std::size_t& i, std::string_view separator, std::string& text) {
+    const std::size_t n = line.size();
     ++i;
     bool closed = false;
     while (i < n && !closed) {
-        if (line[i] != u'"') {
+        if (line[i] != '"') {
             text += line[i++];
-        } else if (i + 1 < n && line[i + 1] == u'"') {
-            text += u'"';
+        } else if (i + 1 < n && line[i + 1] == '"') {
+            text += '"';
             i += 2;
         } else {
             ++i;
             closed = true;
         }
     }
-    while (i < n && line[i] != separator) text += line[i++];
+    while (i < n && !separatorAt(line, i, separator)) text += line[i++];
     return closed;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// At least one digit from `i` on; `i` after the last.
+bool skipDigits(std::string_view text, std::size_t& i) {
+    const std::size_t from = i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    return i > from;
 }
 
 }  // namespace
 
-CsvField csvField(QStringView line, int column, QChar separator) {
+CsvField csvField(std::string_view line, int column, char32_t separator) {
+    const std::string separatorBytes = utf8Of(separator);
     CsvField out;
     int field = 1;
-    qsizetype i = 0;
-    const qsizetype n = line.size();
+    std::size_t i = 0;
+    const std::size_t n = line.size();
     while (true) {
-        QString text;
-        if (i < n && line[i] == u'"') {
-            if (!readQuotedField(line, i, separator, text)) {
-                out.problem = QStringLiteral("Anführungszeichen in Spalte %1 nicht geschlossen").arg(field);
+        std::string text;
+        if (i < n && line[i] == '"') {
+            if (!readQuotedField(line, i, separatorBytes, text)) {
+                out.problem = "Anführungszeichen in Spalte " + std::to_string(field) + " nicht geschlossen";
                 return out;
             }
         } else {
-            while (i < n && line[i] != separator) text += line[i++];
+            while (i < n && !separatorAt(line, i, separatorBytes)) text += line[i++];
         }
         if (field == column) {
             out.found = true;
-            out.text = text;
+            out.text = std::move(text);
             return out;
         }
         if (i >= n) break;
-        ++i;  // the separator
+        i += separatorBytes.size();
         ++field;
     }
-    out.problem = QStringLiteral("die Zeile hat nur %1 Spalte(n), nicht Spalte %2").arg(field).arg(column);
+    out.problem = "die Zeile hat nur " + std::to_string(field) + " Spalte(n), nicht Spalte " + std::to_string(column);
     return out;
 }
 
-std::vector<QString> csvFields(QStringView line, QChar separator) {
-    std::vector<QString> fields;
-    const qsizetype n = line.size();
-    for (qsizetype i = 0;; ++i) {
-        QString text;
-        if (i < n && line[i] == u'"') readQuotedField(line, i, separator, text);
+std::vector<std::string> csvFields(std::string_view line, char32_t separator) {
+    const std::string separatorBytes = utf8Of(separator);
+    std::vector<std::string> fields;
+    const std::size_t n = line.size();
+    for (std::size_t i = 0;; i += separatorBytes.size()) {
+        std::string text;
+        if (i < n && line[i] == '"') readQuotedField(line, i, separatorBytes, text);
         else
-            while (i < n && line[i] != separator) text += line[i++];
+            while (i < n && !separatorAt(line, i, separatorBytes)) text += line[i++];
         fields.push_back(std::move(text));
         if (i >= n) break;
     }
     return fields;
 }
 
-bool isScientificNumber(QStringView text) {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]([.,][0-9]+)?[eE][+-]?[0-9]+$"));
-    return pattern.match(text.toString()).hasMatch();
+// One digit, a decimal point or comma and digits, an exponent:
+// [0-9]([.,][0-9]+)?[eE][+-]?[0-9]+ and nothing else.
+bool isScientificNumber(std::string_view text) {
+    std::size_t i = 0;
+    if (text.empty() || !isDigit(text[i++])) return false;
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        ++i;
+        if (!skipDigits(text, i)) return false;
+    }
+    if (i >= text.size() || (text[i] != 'e' && text[i] != 'E')) return false;
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    return skipDigits(text, i) && i == text.size();
 }
 
 LineSplitter::LineSplitter(const BatchFormat& format)
@@ -99,10 +127,10 @@ LineSplitter::LineSplitter(const BatchFormat& format)
     useSeparator(format_.separator);
 }
 
-void LineSplitter::useSeparator(QChar separator) {
+void LineSplitter::useSeparator(char32_t separator) {
     format_.separator = separator;
     const std::optional<char> byte = windows1252Byte(separator);
-    separator_ = decided_ == TextEncoding::Windows1252 && byte ? QByteArray(1, *byte) : QString(separator).toUtf8();
+    separator_ = decided_ == TextEncoding::Windows1252 && byte ? std::string(1, *byte) : utf8Of(separator);
 }
 
 void LineSplitter::append(char c) {
@@ -111,7 +139,7 @@ void LineSplitter::append(char c) {
     if (record_.size() > kMaxLineBytes) {
         // Only the fact is kept: a line of any length costs no memory.
         tooLong_ = true;
-        record_ = QByteArray();
+        record_ = std::string();
         return;
     }
     record_ += c;
@@ -123,7 +151,7 @@ bool LineSplitter::endsWithSeparator(char c) const {
     if (tooLong_) return false;
     if (!separatorKnown_)
         return std::find(kSeparatorCandidates.begin(), kSeparatorCandidates.end(), c) != kSeparatorCandidates.end();
-    return record_.endsWith(separator_);
+    return record_.ends_with(separator_);
 }
 
 void LineSplitter::chooseSeparator() {
@@ -131,7 +159,7 @@ void LineSplitter::chooseSeparator() {
     std::size_t best = 0;
     for (std::size_t i = 1; i < separatorCounts_.size(); ++i)
         if (separatorCounts_[i] > separatorCounts_[best]) best = i;
-    useSeparator(separatorCounts_[best] > 0 ? QChar(kSeparatorCandidates[best]) : QChar(u','));
+    useSeparator(separatorCounts_[best] > 0 ? static_cast<char32_t>(kSeparatorCandidates[best]) : U',');
 }
 
 // Where the record ends. Outside CSV every line break ends it; in a CSV
@@ -169,8 +197,8 @@ void LineSplitter::consume(char c, const Sink& sink) {
     }
 }
 
-void LineSplitter::feed(const char* bytes, qsizetype size, const Sink& sink) {
-    for (qsizetype i = 0; i < size; ++i) {
+void LineSplitter::feed(const char* bytes, std::size_t size, const Sink& sink) {
+    for (std::size_t i = 0; i < size; ++i) {
         const char c = bytes[i];
         // Spreadsheets like to start their UTF-8 files with a byte order
         // mark; its bytes are held back until it is known to be one.
@@ -187,31 +215,30 @@ void LineSplitter::feed(const char* bytes, qsizetype size, const Sink& sink) {
 }
 
 void LineSplitter::releaseHeldBytes(const Sink& sink) {
-    const qsizetype held = std::exchange(startBytes_, 3);
-    for (qsizetype k = 0; k < held; ++k) consume(kByteOrderMark[k], sink);
+    const std::size_t held = std::exchange(startBytes_, 3);
+    for (std::size_t k = 0; k < held; ++k) consume(kByteOrderMark[k], sink);
 }
 
 void LineSplitter::finish(const Sink& sink) {
     if (startBytes_ < 3) releaseHeldBytes(sink);
-    if (!record_.isEmpty() || tooLong_ || field_ != Field::Start) endRecord(sink);
+    if (!record_.empty() || tooLong_ || field_ != Field::Start) endRecord(sink);
     // Empty lines at the end are no lines: an editor's or a script's last
     // line breaks.
     emptyLines_ = 0;
 }
 
-DecodedText LineSplitter::decode(const QByteArray& raw, long long number) {
+DecodedText LineSplitter::decode(std::string_view raw, long long number) {
     if (format_.encoding == TextEncoding::Utf8) return decodeUtf8(raw);
     if (format_.encoding == TextEncoding::Windows1252) return decodeWindows1252(raw);
     if (decided_ == TextEncoding::Windows1252) {
-        if (hasNonAscii(raw) && decodeUtf8(raw).problem.isEmpty())
+        if (hasNonAscii(raw) && decodeUtf8(raw).problem.empty())
             return {{},
-                    QStringLiteral("UTF-8-Text, doch die Datei wird seit Zeile %1 als Windows-1252 gelesen; "
-                                   "bitte einheitlich speichern oder --encoding angeben")
-                        .arg(decidedAt_)};
+                    "UTF-8-Text, doch die Datei wird seit Zeile " + std::to_string(decidedAt_) +
+                        " als Windows-1252 gelesen; bitte einheitlich speichern oder --encoding angeben"};
         return decodeWindows1252(raw);
     }
     DecodedText utf8 = decodeUtf8(raw);
-    if (utf8.problem.isEmpty()) {
+    if (utf8.problem.empty()) {
         if (decided_ == TextEncoding::Detect && hasNonAscii(raw)) {
             decided_ = TextEncoding::Utf8;
             decidedAt_ = number;
@@ -219,14 +246,14 @@ DecodedText LineSplitter::decode(const QByteArray& raw, long long number) {
         return utf8;
     }
     if (decided_ == TextEncoding::Utf8) {
-        utf8.problem += decidedAt_ == 0 ? QStringLiteral(" (die Datei beginnt mit der Kennung für UTF-8)")
-                                        : QStringLiteral(" (die Datei ist UTF-8, wie Zeile %1 zeigt)").arg(decidedAt_);
+        utf8.problem += decidedAt_ == 0 ? std::string(" (die Datei beginnt mit der Kennung für UTF-8)")
+                                        : " (die Datei ist UTF-8, wie Zeile " + std::to_string(decidedAt_) + " zeigt)";
         return utf8;
     }
     decided_ = TextEncoding::Windows1252;
     decidedAt_ = number;
     useSeparator(format_.separator);
-    notice_ = QStringLiteral("Datei als Windows-1252 gelesen");
+    notice_ = "Datei als Windows-1252 gelesen";
     return decodeWindows1252(raw);
 }
 
@@ -234,44 +261,44 @@ void LineSplitter::handOnEmptyLines(const Sink& sink) {
     for (; emptyLines_ > 0; --emptyLines_) {
         BatchLine line;
         line.number = emptyLinesFrom_++;
-        line.problem = QStringLiteral("keine Daten");
+        line.problem = "keine Daten";
         sink(std::move(line));
     }
 }
 
 // A field (or line) of data as it is to be drawn, or refused with what is
 // wrong with it.
-void LineSplitter::takeData(BatchLine& line, const QString& text) const {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        line.problem = QStringLiteral("keine Daten");
+void LineSplitter::takeData(BatchLine& line, const std::string& text) const {
+    std::string trimmed = withoutWhiteSpaceAround(text);
+    if (trimmed.empty()) {
+        line.problem = "keine Daten";
         return;
     }
     // The whole line is the data as it stands; spaces around a field of a
     // spreadsheet are left over from typing.
     if (!format_.trim && format_.column != 0 && trimmed.size() != text.size()) {
-        const bool atStart = text.front().isSpace(), atEnd = text.back().isSpace();
-        const QString where = atStart && atEnd ? QStringLiteral("am Anfang und am Ende")
-                              : atStart        ? QStringLiteral("am Anfang")
-                                               : QStringLiteral("am Ende");
-        line.problem = QStringLiteral("»%1« hat Leerzeichen %2 (--trim entfernt sie)").arg(shownSafely(text), where);
+        const Text characters = decodedUtf8(text);
+        const bool atStart = isWhiteSpace(characters.front()), atEnd = isWhiteSpace(characters.back());
+        const char* where = atStart && atEnd ? "am Anfang und am Ende" : atStart ? "am Anfang" : "am Ende";
+        line.problem = "»" + shownSafely(text) + "« hat Leerzeichen " + where + " (--trim entfernt sie)";
         return;
     }
-    const QString& data = format_.trim ? trimmed : text;
+    std::string data = format_.trim ? std::move(trimmed) : std::string(text);
     if (format_.refuseScientificNumbers && isScientificNumber(data)) {
-        line.problem = QStringLiteral(
-                           "»%1« ist eine Zahl in wissenschaftlicher Schreibweise: die Spalte war in der "
-                           "Tabelle als Zahl formatiert, bitte als Text formatieren")
-                           .arg(data);
+        line.problem = "»" + data +
+                       "« ist eine Zahl in wissenschaftlicher Schreibweise: die Spalte war in der "
+                       "Tabelle als Zahl formatiert, bitte als Text formatieren";
         return;
     }
-    line.data = data;
+    line.data = std::move(data);
 }
 
-void LineSplitter::keepFields(BatchLine& line, const QString& text) const {
-    std::vector<QString> fields = format_.column == 0 ? std::vector<QString>{text} : csvFields(text, format_.separator);
+void LineSplitter::keepFields(BatchLine& line, const std::string& text) const {
+    std::vector<std::string> fields =
+        format_.column == 0 ? std::vector<std::string>{text} : csvFields(text, format_.separator);
     line.fields.reserve(fields.size());
-    for (const QString& field : fields) line.fields.push_back((format_.trim ? field.trimmed() : field).toStdString());
+    for (std::string& field : fields)
+        line.fields.push_back(format_.trim ? withoutWhiteSpaceAround(field) : std::move(field));
 }
 
 void LineSplitter::endRecord(const Sink& sink) {
@@ -279,9 +306,9 @@ void LineSplitter::endRecord(const Sink& sink) {
     recordLine_ = line_;
     field_ = Field::Start;
     const bool tooLong = std::exchange(tooLong_, false);
-    QByteArray raw = std::exchange(record_, QByteArray());
-    if (raw.endsWith('\r')) raw.chop(1);
-    const bool empty = !tooLong && raw.isEmpty();
+    std::string raw = std::exchange(record_, std::string());
+    if (raw.ends_with('\r')) raw.pop_back();
+    const bool empty = !tooLong && raw.empty();
     if (!separatorKnown_ && !empty) chooseSeparator();
     if (records_++ == 0 && format_.header) {
         // The heading is no data, but its text tells the encoding.
@@ -297,14 +324,15 @@ void LineSplitter::endRecord(const Sink& sink) {
     BatchLine line;
     line.number = number;
     if (tooLong || raw.size() > kMaxLineBytes) {
-        line.problem = QStringLiteral("länger als %1 Bytes; so lange Daten kann keine Symbologie zeichnen").arg(kMaxLineBytes);
-        line.notice = std::exchange(notice_, QString());
+        line.problem =
+            "länger als " + std::to_string(kMaxLineBytes) + " Bytes; so lange Daten kann keine Symbologie zeichnen";
+        line.notice = std::exchange(notice_, std::string());
         sink(std::move(line));
         return;
     }
     const DecodedText decoded = decode(raw, number);
-    line.notice = std::exchange(notice_, QString());
-    if (!decoded.problem.isEmpty()) {
+    line.notice = std::exchange(notice_, std::string());
+    if (!decoded.problem.empty()) {
         line.problem = decoded.problem;
     } else if (format_.column == 0) {
         takeData(line, decoded.text);
@@ -313,25 +341,25 @@ void LineSplitter::endRecord(const Sink& sink) {
         if (field.found) takeData(line, field.text);
         else line.problem = field.problem;
     }
-    if (format_.keepFields && line.problem.isEmpty()) keepFields(line, decoded.text);
+    if (format_.keepFields && line.problem.empty()) keepFields(line, decoded.text);
     sink(std::move(line));
 }
 
-std::vector<BatchLine> batchLines(const QByteArray& input, int column, QChar separator) {
+std::vector<BatchLine> batchLines(std::string_view input, int column, char32_t separator) {
     return batchLines(input, BatchFormat{column, separator, false});
 }
 
-std::vector<BatchLine> batchLines(const QByteArray& input, const BatchFormat& format) {
+std::vector<BatchLine> batchLines(std::string_view input, const BatchFormat& format) {
     std::vector<BatchLine> lines;
     LineSplitter splitter(format);
     const LineSplitter::Sink sink = [&lines](BatchLine&& line) { lines.push_back(std::move(line)); };
-    splitter.feed(input.constData(), input.size(), sink);
+    splitter.feed(input.data(), input.size(), sink);
     splitter.finish(sink);
     return lines;
 }
 
 ReadEnd readBatch(int fd, int wakeFd, const BatchFormat& format, const LinesSink& sink,
-                  const std::function<bool()>& stopRequested, std::atomic<qint64>* bytesRead) {
+                  const std::function<bool()>& stopRequested, std::atomic<long long>* bytesRead) {
     LineSplitter splitter(format);
     std::vector<BatchLine> completed;
     const auto handOn = [&] {
@@ -363,7 +391,7 @@ ReadEnd readBatch(int fd, int wakeFd, const BatchFormat& format, const LinesSink
         }
         if (n == 0) break;
         bytesRead->fetch_add(n, std::memory_order_relaxed);
-        splitter.feed(buffer.data(), n, collect);
+        splitter.feed(buffer.data(), static_cast<std::size_t>(n), collect);
         handOn();
     }
     splitter.finish(collect);

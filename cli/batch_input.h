@@ -11,13 +11,12 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include <QByteArray>
-#include <QString>
 
 #include "cli/text_encoding.h"
 
@@ -26,15 +25,16 @@ namespace tarvel::cli {
 // No symbology draws a text of more characters than a picture may be
 // pixels wide (every character takes at least one column), and no
 // character takes less than a byte: a longer line is refused unread.
-inline constexpr qsizetype kMaxLineBytes = 32767;
+inline constexpr std::size_t kMaxLineBytes = 32767;
 
+// Texts in UTF-8.
 struct BatchLine {
     long long number = 0;
-    QString data;
-    QString problem;  // set when the line cannot be read; German, without the line number
+    std::string data;
+    std::string problem;  // set when the line cannot be read; German, without the line number
     // Said once before this line's result: how the input is read, learnt at
     // this line ("Datei als Windows-1252 gelesen").
-    QString notice;
+    std::string notice;
     // With BatchFormat::keepFields, every field of the record (the line
     // itself without --column), UTF-8, for the text of a sheet's label;
     // empty otherwise and where the line is refused.
@@ -43,8 +43,8 @@ struct BatchLine {
 
 struct BatchFormat {
     int column = 0;        // CSV column counted from 1, 0 for the whole line
-    QChar separator = u',';
-    bool header = false;   // the first line (record) is a heading, not data
+    char32_t separator = U',';  // a character of the Basic Multilingual Plane
+    bool header = false;        // the first line (record) is a heading, not data
     // The separator is not given: it is the one of ";", "," and tab that the
     // first record has most of outside quotes ("," when it has none).
     bool findSeparator = false;
@@ -76,7 +76,7 @@ public:
     explicit LineSplitter(const BatchFormat& format);
 
     // Hands every line completed by these bytes to sink.
-    void feed(const char* bytes, qsizetype size, const Sink& sink);
+    void feed(const char* bytes, std::size_t size, const Sink& sink);
     // The last line, when the input does not end with a line break.
     void finish(const Sink& sink);
 
@@ -89,18 +89,18 @@ private:
     void releaseHeldBytes(const Sink& sink);
     bool endsWithSeparator(char c) const;
     void chooseSeparator();
-    void useSeparator(QChar separator);
-    DecodedText decode(const QByteArray& raw, long long number);
+    void useSeparator(char32_t separator);
+    DecodedText decode(std::string_view raw, long long number);
     void handOnEmptyLines(const Sink& sink);
-    void takeData(BatchLine& line, const QString& text) const;
-    void keepFields(BatchLine& line, const QString& text) const;
+    void takeData(BatchLine& line, const std::string& text) const;
+    void keepFields(BatchLine& line, const std::string& text) const;
 
     BatchFormat format_;
-    QByteArray separator_;  // UTF-8
-    QByteArray record_;
+    std::string separator_;  // in the bytes of the encoding the records are read in
+    std::string record_;
     bool tooLong_ = false;
     Field field_ = Field::Start;
-    qsizetype startBytes_ = 0;  // bytes looked at for a byte order mark so far
+    std::size_t startBytes_ = 0;  // bytes looked at for a byte order mark so far
     long long line_ = 1;        // number of the line the next byte is on
     long long recordLine_ = 1;  // first line of the record in hand
     long long records_ = 0;
@@ -116,17 +116,17 @@ private:
     // that decided it (0 for the byte order mark).
     TextEncoding decided_ = TextEncoding::Detect;
     long long decidedAt_ = 0;
-    QString notice_;  // for the next line handed on
+    std::string notice_;  // for the next line handed on
 };
 
 // The whole input at once (tests and small inputs).
-std::vector<BatchLine> batchLines(const QByteArray& input, int column, QChar separator);
-std::vector<BatchLine> batchLines(const QByteArray& input, const BatchFormat& format);
+std::vector<BatchLine> batchLines(std::string_view input, int column, char32_t separator);
+std::vector<BatchLine> batchLines(std::string_view input, const BatchFormat& format);
 
 // A spreadsheet's way of showing a long number in a cell formatted as a
 // number: one digit, a decimal point or comma, an exponent ("4,00638E+12",
 // "4.00638e12").
-bool isScientificNumber(QStringView text);
+bool isScientificNumber(std::string_view text);
 
 // Reads a batch from a file descriptor in chunks and hands on the lines
 // each read completes, together: one hand-over per read instead of one per
@@ -138,17 +138,17 @@ enum class ReadEnd { Complete, Stopped, Failed };
 using LinesSink = std::function<void(std::vector<BatchLine>&&)>;
 // bytesRead counts the bytes taken so far, for the progress shown.
 ReadEnd readBatch(int fd, int wakeFd, const BatchFormat& format, const LinesSink& sink,
-                  const std::function<bool()>& stopRequested, std::atomic<qint64>* bytesRead);
+                  const std::function<bool()>& stopRequested, std::atomic<long long>* bytesRead);
 
-// One field of a CSV line, or an empty optional with the reason.
+// One field of a CSV line (UTF-8), or the reason there is none.
 struct CsvField {
     bool found = false;
-    QString text;
-    QString problem;
+    std::string text;
+    std::string problem;
 };
-CsvField csvField(QStringView line, int column, QChar separator);
+CsvField csvField(std::string_view line, int column, char32_t separator);
 // Every field of a CSV line, read as csvField reads one (an unclosed quote
 // takes the rest of the line).
-std::vector<QString> csvFields(QStringView line, QChar separator);
+std::vector<std::string> csvFields(std::string_view line, char32_t separator);
 
 }  // namespace tarvel::cli

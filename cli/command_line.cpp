@@ -4,6 +4,7 @@
 
 #include "cli/option_parser.h"
 #include "cli/sheet_options.h"
+#include "cli/utf8_text.h"
 #include "core/drawing_options.h"
 #include "core/print_module.h"
 #include "core/symbologies.h"
@@ -35,10 +36,6 @@ std::string allFormatNames() { return formatNames(kAllFileFormats); }
 std::string windowFormatNames() { return formatNames(kExportFormats); }
 
 std::string number(long long value) { return std::to_string(value); }
-
-QString toQString(const std::string& utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 // The reason a run cannot start; becomes exit code 2.
 struct UsageError {
@@ -122,7 +119,7 @@ void readDataSource(const OptionParser& parser, Invocation& run) {
     if (hasBatch) {
         const std::string file = parser.value("batch");
         if (file.empty()) throw UsageError{"--batch: die Datei fehlt (oder - für die Standardeingabe)"};
-        run.batchFile = toQString(file);
+        run.batchFile = file;
     }
     readBatchOptions(parser, hasBatch, run);
 }
@@ -139,10 +136,10 @@ void readBatchOptions(const OptionParser& parser, bool hasBatch, Invocation& run
         if (!parser.isSet("column")) throw UsageError{"--separator gilt nur mit --column"};
         // One character of the Basic Multilingual Plane, neither a quote
         // nor a line break.
-        const QString sep = toQString(given);
-        if (sep.size() != 1 || sep == QLatin1String("\"") || sep.at(0).unicode() == '\n' || sep.at(0).unicode() == '\r')
+        const Text sep = decodedUtf8(given);
+        if (sep.size() != 1 || sep[0] > 0xFFFF || sep[0] == U'"' || sep[0] == U'\n' || sep[0] == U'\r')
             throw UsageError{"--separator: »" + shownValue(given) + "« ist kein einzelnes Trennzeichen"};
-        run.separator = sep.at(0);
+        run.separator = sep[0];
         run.separatorGiven = true;
     }
     if (parser.isSet("encoding")) {
@@ -215,7 +212,7 @@ Invocation invocationFrom(const OptionParser& parser) {
 
     const std::string outDirectory = parser.value("out");
     if (outDirectory.empty()) throw UsageError{"--out: das Verzeichnis fehlt"};
-    run.outDirectory = toQString(outDirectory);
+    run.outDirectory = outDirectory;
     run.formats = formatList(parser.value("formats"));
     run.toStdout = parser.isSet("stdout");
 
@@ -230,9 +227,9 @@ Invocation invocationFrom(const OptionParser& parser) {
     if (run.header && !hasBatch) throw UsageError{"--header gilt nur mit --batch"};
     run.verify = parser.isSet("verify");
     if (parser.isSet("name")) {
-        QString error;
-        run.name = NameTemplate::parse(toQString(parser.value("name")), &error);
-        if (!run.name) throw UsageError{error.toStdString()};
+        std::string error;
+        run.name = NameTemplate::parse(parser.value("name"), &error);
+        if (!run.name) throw UsageError{error};
     }
     return run;
 }

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <QString>
-
 #include "cli/batch_input.h"
 #include "cli/output_files.h"
 #include "cli/sheet_options.h"
@@ -26,12 +24,12 @@ struct Invocation {
     // The quiet zone of each symbol is its standard's (request.quietZone
     // is then set per symbol).
     bool standardQuietZone = false;
-    QString outDirectory = QStringLiteral(".");
+    std::string outDirectory = ".";  // UTF-8, as given
     std::vector<FileFormat> formats;
     bool toStdout = false;
-    std::optional<QString> batchFile;  // "-" for standard input
+    std::optional<std::string> batchFile;  // "-" for standard input
     int column = 0;                    // CSV column counted from 1, 0 for the whole line
-    QChar separator = u',';
+    char32_t separator = U',';
     bool separatorGiven = false;  // otherwise found from the first record
     TextEncoding encoding = TextEncoding::Detect;
     bool trim = false;  // spaces around a batch's field are dropped

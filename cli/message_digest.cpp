@@ -2,7 +2,7 @@
 
 namespace tarvel::cli {
 
-bool MessageDigest::show(const QString& text) {
+bool MessageDigest::show(const std::string& text) {
     auto found = seen_.find(text);
     if (found == seen_.end()) {
         if (seen_.size() >= kTextsCounted) return true;
@@ -14,12 +14,13 @@ bool MessageDigest::show(const QString& text) {
     return false;
 }
 
-QStringList MessageDigest::heldBack() const {
-    QStringList lines;
-    for (const QString& text : heldBackInOrder_) {
+std::vector<std::string> MessageDigest::heldBack() const {
+    std::vector<std::string> lines;
+    lines.reserve(heldBackInOrder_.size());
+    for (const std::string& text : heldBackInOrder_) {
         const long long more = seen_.at(text) - shownPerText_;
-        lines << (more == 1 ? QStringLiteral("… und 1 weitere Zeile: %1").arg(text)
-                            : QStringLiteral("… und %1 weitere Zeilen: %2").arg(more).arg(text));
+        lines.push_back(more == 1 ? "… und 1 weitere Zeile: " + text
+                                  : "… und " + std::to_string(more) + " weitere Zeilen: " + text);
     }
     return lines;
 }

@@ -5,11 +5,9 @@
 // named once at the end.
 
 #include <cstddef>
+#include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <QString>
-#include <QStringList>
 
 namespace tarvel::cli {
 
@@ -24,16 +22,16 @@ public:
 
     // Whether a line's message is to be shown now: true for the first lines
     // of each text, false (and counted) after that.
-    bool show(const QString& text);
+    bool show(const std::string& text);
 
     // One line per text that was held back, in the order they were first
     // held back: "… und 480 weitere Zeilen: Bitte 12 oder 13 Zahlen eingeben!!".
-    QStringList heldBack() const;
+    std::vector<std::string> heldBack() const;
 
 private:
     long long shownPerText_;
-    std::unordered_map<QString, long long> seen_;
-    std::vector<QString> heldBackInOrder_;
+    std::unordered_map<std::string, long long> seen_;
+    std::vector<std::string> heldBackInOrder_;
 };
 
 }  // namespace tarvel::cli

@@ -1,11 +1,13 @@
 #include "cli/output_files.h"
 
 #include <algorithm>
+#include <cstdio>
 
-#include "export/mono_bmp.h"
-#include "export/sized_files.h"
+#include "cli/option_parser.h"
+#include "cli/utf8_text.h"
 #include "core/text.h"
-#include "render/painter.h"
+#include "export/sized_files.h"
+#include "render/paint_picture.h"
 
 namespace tarvel::cli {
 
@@ -13,60 +15,59 @@ namespace {
 
 // Room kept for the longest ending and the writer's temporary suffix within
 // the 255 bytes most file systems allow for a name.
-constexpr qsizetype kMaxStemBytes = 200;
+constexpr std::size_t kMaxStemBytes = 200;
 
-// The resolution the raster files state without a module width: the
-// screen's 96 dots per inch, as pictures painted for it always stated it,
-// whether or not Qt has a screen in this run.
-constexpr int kScreenDotsPerMetre = 3780;
+bool isPathSeparatorOrControl(char32_t c) { return c == U'/' || c == U'\\' || isControl(c); }
 
-bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control; }
+bool breaksLine(char32_t c) { return isControl(c) || c == U'\u2028' || c == U'\u2029'; }
+
+// The text with every `field` replaced by `value`.
+std::string replacedAll(std::string text, std::string_view field, const std::string& value) {
+    for (std::size_t at = text.find(field); at != std::string::npos; at = text.find(field, at + value.size()))
+        text.replace(at, field.size(), value);
+    return text;
+}
 
 }  // namespace
 
-QImage paintForFiles(const Symbol& symbol, const FileRequest& request) {
-    if (request.module) return paintSized({symbol, kDpi, *request.module});
-    // Straight to the 1-bit picture every raster file is made from, where
-    // the text allows it.
-    if (QImage mono = paintSymbolMonochrome(symbol, kDpi); !mono.isNull()) return mono;
-    return paintSymbol(symbol, kDpi);
+MonoPicture paintForFiles(const Symbol& symbol, const FileRequest& request) {
+    if (request.module) return paintSizedPicture({symbol, kDpi, *request.module});
+    return paintPicture(symbol, kDpi);
 }
 
-std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& request, const QImage* painted) {
-    FileSource source{{}, &symbol, kDpi, request.reference, request.module};
-    for (FileFormat f : request.formats)
-        if (!drawnFromSymbol(f)) {
-            source.mono = toMonochrome(painted ? *painted : paintForFiles(symbol, request));
-            if (!request.module) {
-                source.mono.setDotsPerMeterX(kScreenDotsPerMetre);
-                source.mono.setDotsPerMeterY(kScreenDotsPerMetre);
-            }
-            break;
-        }
-    // The PDF is the one of "Speichern unter…": without a module width one
-    // pixel of the symbol is one dot at the text's resolution.
-    std::vector<ExportFile> files;
+std::vector<OutputFile> makeFiles(const Symbol& symbol, const FileRequest& request, MonoPicture painted) {
+    // Without a module width the raster files state the screen's 96 dots
+    // per inch (FileInput's default), as pictures painted for it always
+    // stated it. The PDF is the one of "Speichern unter…": without a module
+    // width one pixel of the symbol is one dot at the text's resolution.
+    FileInput input;
+    input.symbol = &symbol;
+    input.textDpi = kDpi;
+    input.reference = request.reference;
+    input.module = request.module;
+    if (std::any_of(request.formats.begin(), request.formats.end(), [](FileFormat f) { return !drawnFromSymbol(f); }))
+        input.picture = painted.empty() ? paintForFiles(symbol, request) : std::move(painted);
+    std::vector<OutputFile> files;
     files.reserve(request.formats.size());
-    for (FileFormat f : request.formats) files.push_back({request.stem + fileEnding(f), fileBytes(f, source)});
+    for (FileFormat f : request.formats)
+        files.push_back({request.stem + fileFormatInfo(f).ending, fileBytes(f, input)});
     return files;
 }
 
-std::optional<NameTemplate> NameTemplate::parse(const QString& text, QString* error) {
+std::optional<NameTemplate> NameTemplate::parse(const std::string& text, std::string* error) {
     // The literal parts must already be a safe name on their own; the
     // fields are checked when they are filled in.
-    QString literal = text;
-    literal.replace(QLatin1String("{n}"), QLatin1String("1"))
-        .replace(QLatin1String("{data}"), QLatin1String("x"))
-        .replace(QLatin1String("{completed}"), QLatin1String("x"));
-    if (literal.contains(u'{') || literal.contains(u'}')) {
-        *error = QStringLiteral("--name kennt nur die Felder {n}, {data} und {completed}: »%1«").arg(shownSafely(text));
+    const std::string literal =
+        replacedAll(replacedAll(replacedAll(text, "{n}", "1"), "{data}", "x"), "{completed}", "x");
+    if (literal.find_first_of("{}") != std::string::npos) {
+        *error = "--name kennt nur die Felder {n}, {data} und {completed}: »" + shownSafely(text) + "«";
         return std::nullopt;
     }
     if (!stemIsSafe(literal)) {
-        *error = QStringLiteral("--name muss einen Dateinamen ohne Pfad ergeben (kein /, kein \\, "
-                                "kein Punkt am Anfang, keine Steuerzeichen, höchstens %1 Bytes): »%2«")
-                     .arg(kMaxStemBytes)
-                     .arg(shownSafely(text));
+        *error =
+            "--name muss einen Dateinamen ohne Pfad ergeben (kein /, kein \\, kein Punkt am Anfang, keine "
+            "Steuerzeichen, höchstens " +
+            std::to_string(kMaxStemBytes) + " Bytes): »" + shownSafely(text) + "«";
         return std::nullopt;
     }
     NameTemplate t;
@@ -74,59 +75,57 @@ std::optional<NameTemplate> NameTemplate::parse(const QString& text, QString* er
     return t;
 }
 
-QString NameTemplate::stem(long long lineNumber, const QString& data, const QString& completed) const {
+std::string NameTemplate::stem(long long lineNumber, const std::string& data, const std::string& completed) const {
     // Each field only where the template has it: a batch makes a name per line.
-    QString out = text_;
-    if (out.contains(QLatin1String("{n}"))) out.replace(QLatin1String("{n}"), QString::number(lineNumber));
-    if (out.contains(QLatin1String("{data}"))) out.replace(QLatin1String("{data}"), safeForFileName(data));
-    if (out.contains(QLatin1String("{completed}")))
-        out.replace(QLatin1String("{completed}"), safeForFileName(completed));
-    return stemIsSafe(out) ? out : QString();
+    std::string out = text_;
+    if (out.find("{n}") != std::string::npos) out = replacedAll(std::move(out), "{n}", std::to_string(lineNumber));
+    if (out.find("{data}") != std::string::npos) out = replacedAll(std::move(out), "{data}", safeForFileName(data));
+    if (out.find("{completed}") != std::string::npos)
+        out = replacedAll(std::move(out), "{completed}", safeForFileName(completed));
+    return stemIsSafe(out) ? out : std::string();
 }
 
 bool NameTemplate::setsLinesApart() const {
-    const qsizetype field = text_.indexOf(u'{');
-    if (field < 0 || !QStringView(text_).mid(field).startsWith(QLatin1String("{n}"))) return false;
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    if (std::any_of(text_.begin(), text_.begin() + field, isDigit)) return false;
-    const qsizetype after = field + 3;
-    return after == text_.size() || (text_[after] != u'{' && !isDigit(text_[after]));
+    const std::size_t field = text_.find('{');
+    if (field == std::string::npos || text_.compare(field, 3, "{n}") != 0) return false;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (std::any_of(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(field), isDigit)) return false;
+    const std::size_t after = field + 3;
+    return after == text_.size() || (text_[after] != '{' && !isDigit(text_[after]));
 }
 
-QString safeForFileName(const QString& data) {
-    QString out = data;
-    for (QChar& c : out)
-        if (c == u'/' || c == u'\\' || isControl(c)) c = u'_';
-    for (QChar& c : out) {
-        if (c != u'.') break;
-        c = u'_';
+std::string safeForFileName(const std::string& data) {
+    Text characters = decodedUtf8(data);
+    for (char32_t& c : characters)
+        if (isPathSeparatorOrControl(c)) c = U'_';
+    for (char32_t& c : characters) {
+        if (c != U'.') break;
+        c = U'_';
     }
-    return out;
+    return toUtf8(characters);
 }
 
-bool stemIsSafe(const QString& stem) {
-    if (stem.isEmpty() || stem.startsWith(u'.')) return false;
-    // At most three UTF-8 bytes for each UTF-16 unit: short names need no count.
-    if (stem.size() * 3 > kMaxStemBytes && stem.toUtf8().size() > kMaxStemBytes) return false;
-    for (QChar c : stem)
-        if (c == u'/' || c == u'\\' || isControl(c)) return false;
-    return true;
+bool stemIsSafe(const std::string& stem) {
+    if (stem.empty() || stem.front() == '.' || stem.size() > kMaxStemBytes) return false;
+    const Text characters = decodedUtf8(stem);
+    return std::none_of(characters.begin(), characters.end(), isPathSeparatorOrControl);
 }
 
-QString shownSafely(const QString& text) {
-    return QString::fromStdString(shownText(text.toStdU32String()));
-}
+std::string shownSafely(const std::string& text) { return shownText(decodedUtf8(text)); }
 
-QString oneLine(const QString& text) {
-    const auto breaksLine = [](QChar c) {
-        return isControl(c) || c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
-    };
-    if (std::none_of(text.begin(), text.end(), breaksLine)) return text;
-    QString out;
+std::string oneLine(const std::string& text) {
+    const Text characters = decodedUtf8(text);
+    if (isUtf8(text) && std::none_of(characters.begin(), characters.end(), breaksLine)) return text;
+    std::string out;
     out.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        if (breaksLine(c)) out += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
-        else out += c;
+    for (const char32_t c : characters) {
+        if (breaksLine(c)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(c));
+            out += code;
+        } else {
+            out += toUtf8(TextView(&c, 1));
+        }
     }
     return out;
 }

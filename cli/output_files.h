@@ -1,18 +1,17 @@
 #pragma once
 // The files of one drawing: which formats, under which names, and their
-// bytes, made by the same writers the window's export uses.
+// bytes, made by the same writers the window's export uses. Names and
+// texts are UTF-8.
 
 #include <optional>
+#include <string>
 #include <vector>
 
-#include <QImage>
-#include <QString>
-
 #include "core/symbol.h"
-#include "export/emf.h"
 #include "export/atomic_files.h"
+#include "export/emf.h"
 #include "export/file_formats.h"
-#include "export/printing.h"
+#include "render/picture.h"
 
 namespace tarvel::cli {
 
@@ -23,21 +22,21 @@ inline constexpr int kDpi = 96;
 // Everything a drawing needs to become files.
 struct FileRequest {
     std::vector<FileFormat> formats;  // in kAllFileFormats order, no repeats
-    QString stem;
-    MetafileReference reference;
+    std::string stem;
+    MetafileReference reference = kOffscreenReference;
     // --module-width and --dpi: the files at that module width on paper
     // (export/sized_files.h); the symbol is then drawn at factor 1.
     std::optional<PrintModule> module;
 };
 
 // The picture the raster files of a drawing are made from:
-// paintSymbol(symbol, kDpi) in 1 bit (painted so directly where the text
-// allows it), or with a module width paintSized.
-QImage paintForFiles(const Symbol& symbol, const FileRequest& request);
+// paintPicture(symbol, kDpi), or with a module width paintSizedPicture.
+MonoPicture paintForFiles(const Symbol& symbol, const FileRequest& request);
 
-// The bytes of every requested format of one drawing. `painted`, when
-// given, is paintForFiles(symbol, request) already made (for --verify).
-std::vector<ExportFile> makeFiles(const Symbol& symbol, const FileRequest& request, const QImage* painted = nullptr);
+// The bytes of every requested format of one drawing. `painted` is
+// paintForFiles(symbol, request) where it is already made (for --verify);
+// an empty one is painted here when a format needs it.
+std::vector<OutputFile> makeFiles(const Symbol& symbol, const FileRequest& request, MonoPicture painted = {});
 
 // A --name template: literal text with the fields {n} (the line number),
 // {data} (the line's text as given) and {completed} (the text as drawn,
@@ -46,10 +45,10 @@ class NameTemplate {
 public:
     // Empty optional with a German reason in *error when the template
     // itself could name something outside the output directory.
-    static std::optional<NameTemplate> parse(const QString& text, QString* error);
+    static std::optional<NameTemplate> parse(const std::string& text, std::string* error);
 
     // The stem for one line; empty when none can be made (see stemIsSafe).
-    QString stem(long long lineNumber, const QString& data, const QString& completed) const;
+    std::string stem(long long lineNumber, const std::string& data, const std::string& completed) const;
 
     // Whether the names of two lines can never be the same, whatever their
     // data: the template begins with text without digits, then {n}, then
@@ -61,27 +60,27 @@ public:
     bool setsLinesApart() const;
 
 private:
-    QString text_;
+    std::string text_;
 };
 
 // {data} made safe for a file name: path separators and control characters
 // become "_", and so do leading dots.
-QString safeForFileName(const QString& data);
+std::string safeForFileName(const std::string& data);
 
 // A stem names a plain file inside the output directory: not empty, no path
 // separator, no control character, no leading dot, and short enough for
 // every file system's name limit once the longest ending is added.
-bool stemIsSafe(const QString& stem);
+bool stemIsSafe(const std::string& stem);
 
 // A text the user gave, as a message may echo it: characters without a
 // visible form (an escape, a tab) named by their code, never sent raw to
 // the terminal.
-QString shownSafely(const QString& text);
+std::string shownSafely(const std::string& text);
 
 // A message or a result line as written to standard error or output: each
 // control character and line or paragraph separator named by its code in
 // angle brackets, as shownSafely names it ("<U+000A>"), so that the line
 // stays one line whatever the data holds.
-QString oneLine(const QString& text);
+std::string oneLine(const std::string& text);
 
 }  // namespace tarvel::cli

@@ -3,13 +3,13 @@
 // it: German, short, without the system's English text. Every errno value
 // a message names goes through here.
 
-#include <QString>
+#include <string>
 
 namespace tarvel::cli {
 
 // "kein Platz auf dem Datenträger" for ENOSPC and the like; a value without
 // a German text of its own is named by its symbol ("Systemfehler EXDEV").
-QString errorCause(int error);
+std::string errorCause(int error);
 
 // Whether a write that failed for this cause would fail the same way for
 // every line after it: the file system is full or read-only, the quota is

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
-#include <QStringDecoder>
+#include "cli/option_parser.h"
 
 namespace tarvel::cli {
 
@@ -19,52 +20,57 @@ constexpr std::array<char16_t, 32> kHighControlRange = {
     u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', 0,         u'\u017E', u'\u0178',
 };
 
-}  // namespace
-
-DecodedText decodeUtf8(const QByteArray& bytes) {
-    DecodedText out;
-    // Stateless and with the initial mark converted: a U+FEFF at the start
-    // of a record is data like any other character, not a mark to drop.
-    QStringDecoder decode(QStringDecoder::Utf8,
-                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    out.text = decode(bytes);
-    if (decode.hasError()) {
-        out.text.clear();
-        out.problem = QStringLiteral("kein gültiger UTF-8-Text");
+// A character of the Basic Multilingual Plane in UTF-8.
+void appendUtf8(std::string& out, char16_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
-    return out;
 }
 
-DecodedText decodeWindows1252(const QByteArray& bytes) {
+}  // namespace
+
+DecodedText decodeUtf8(std::string_view bytes) {
+    // The bytes are the text: a U+FEFF at the start of a record is data
+    // like any other character, not a mark to drop.
+    if (!isUtf8(bytes)) return {{}, "kein gültiger UTF-8-Text"};
+    return {std::string(bytes), {}};
+}
+
+DecodedText decodeWindows1252(std::string_view bytes) {
     DecodedText out;
     out.text.reserve(bytes.size());
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80 || byte >= 0xA0) {
-            out.text += QChar(byte);
+            appendUtf8(out.text, byte);
             continue;
         }
         const char16_t mapped = kHighControlRange[byte - 0x80];
         if (mapped == 0) {
-            out.text.clear();
-            out.problem = QStringLiteral("das Byte 0x%1 ist in Windows-1252 kein Zeichen")
-                              .arg(QString::number(byte, 16).toUpper());
-            return out;
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(byte));
+            return {{}, "das Byte 0x" + std::string(hex) + " ist in Windows-1252 kein Zeichen"};
         }
-        out.text += QChar(mapped);
+        appendUtf8(out.text, mapped);
     }
     return out;
 }
 
-std::optional<char> windows1252Byte(QChar character) {
-    const char16_t code = character.unicode();
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
-    const auto* found = std::find(kHighControlRange.begin(), kHighControlRange.end(), code);
+std::optional<char> windows1252Byte(char32_t character) {
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) return static_cast<char>(character);
+    const auto* found = std::find(kHighControlRange.begin(), kHighControlRange.end(), character);
     if (found == kHighControlRange.end()) return std::nullopt;
     return static_cast<char>(0x80 + (found - kHighControlRange.begin()));
 }
 
-bool hasNonAscii(const QByteArray& bytes) {
+bool hasNonAscii(std::string_view bytes) {
     return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 

@@ -5,10 +5,8 @@
 // valid in the encoding is refused with what is wrong, never guessed at.
 
 #include <optional>
-
-#include <QByteArray>
-#include <QChar>
-#include <QString>
+#include <string>
+#include <string_view>
 
 namespace tarvel::cli {
 
@@ -20,22 +18,22 @@ enum class TextEncoding : unsigned char {
 
 // A record's text, or why it has none (German, without the line number).
 struct DecodedText {
-    QString text;
-    QString problem;
+    std::string text;  // UTF-8
+    std::string problem;
 };
 
 // Strict UTF-8: a byte sequence that is not UTF-8 is a problem.
-DecodedText decodeUtf8(const QByteArray& bytes);
+DecodedText decodeUtf8(std::string_view bytes);
 
 // Windows-1252: every byte is one character, except the five the code page
 // leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D), which are refused.
-DecodedText decodeWindows1252(const QByteArray& bytes);
+DecodedText decodeWindows1252(std::string_view bytes);
 
 // The byte of a character in Windows-1252, if it has one.
-std::optional<char> windows1252Byte(QChar character);
+std::optional<char> windows1252Byte(char32_t character);
 
 // Any byte of 0x80 or above: text that is not plain ASCII, which reads
 // differently in UTF-8 and Windows-1252.
-bool hasNonAscii(const QByteArray& bytes);
+bool hasNonAscii(std::string_view bytes);
 
 }  // namespace tarvel::cli

@@ -5,15 +5,16 @@
 // is said to be Windows-1252 at most once; and for plain lines the result
 // matches a model that splits and decodes the whole input at once.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include <QByteArrayList>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "cli/batch_input.h"
+#include "cli/utf8_text.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -21,7 +22,7 @@ namespace {
 using tarvel::cli::BatchLine;
 
 std::string describe(const BatchLine& line) {
-    return std::to_string(line.number) + " »" + line.data.toStdString() + "« " + line.problem.toStdString();
+    return std::to_string(line.number) + " »" + line.data + "« " + line.problem;
 }
 
 bool same(const BatchLine& a, const BatchLine& b) {
@@ -34,48 +35,54 @@ bool same(const BatchLine& a, const BatchLine& b) {
 // is not; then Windows-1252 if no line before held UTF-8 beyond ASCII (and
 // there was no byte order mark), else that line is refused. Once the file is
 // Windows-1252, a line of UTF-8 beyond ASCII is refused.
-std::vector<BatchLine> model(QByteArray input) {
+std::vector<BatchLine> model(std::string_view input) {
     using tarvel::cli::decodeUtf8;
     using tarvel::cli::decodeWindows1252;
     using tarvel::cli::hasNonAscii;
     enum class Read { Undecided, Utf8, Windows1252 };
     Read read = Read::Undecided;
     long long decidedAt = 0;
-    if (input.startsWith("\xEF\xBB\xBF")) {
-        input.remove(0, 3);
+    if (input.starts_with("\xEF\xBB\xBF")) {
+        input.remove_prefix(3);
         read = Read::Utf8;
     }
-    QList<QByteArray> parts = input.split('\n');
-    for (QByteArray& part : parts)
-        if (part.endsWith('\r')) part.chop(1);
-    while (!parts.isEmpty() && parts.last().isEmpty()) parts.removeLast();
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = input.find('\n', start);
+        parts.push_back(input.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    for (std::string_view& part : parts)
+        if (part.ends_with('\r')) part.remove_suffix(1);
+    while (!parts.empty() && parts.back().empty()) parts.pop_back();
 
     std::vector<BatchLine> lines;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QByteArray& raw = parts[i];
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string_view raw = parts[i];
         BatchLine line;
-        line.number = i + 1;
-        if (raw.isEmpty()) {
-            line.problem = QStringLiteral("keine Daten");
+        line.number = static_cast<long long>(i) + 1;
+        if (raw.empty()) {
+            line.problem = "keine Daten";
             lines.push_back(line);
             continue;
         }
         if (raw.size() > tarvel::cli::kMaxLineBytes) {
-            line.problem = QStringLiteral("länger als %1 Bytes; so lange Daten kann keine Symbologie zeichnen")
-                               .arg(tarvel::cli::kMaxLineBytes);
+            line.problem = "länger als " + std::to_string(tarvel::cli::kMaxLineBytes) +
+                           " Bytes; so lange Daten kann keine Symbologie zeichnen";
             lines.push_back(line);
             continue;
         }
         const tarvel::cli::DecodedText utf8 = decodeUtf8(raw);
-        const bool isUtf8 = utf8.problem.isEmpty();
+        const bool isUtf8 = utf8.problem.empty();
         tarvel::cli::DecodedText text;
         if (read == Read::Windows1252) {
             text = isUtf8 && hasNonAscii(raw)
                        ? tarvel::cli::DecodedText{{},
-                                                  QStringLiteral("UTF-8-Text, doch die Datei wird seit Zeile %1 als "
-                                                                 "Windows-1252 gelesen; bitte einheitlich speichern "
-                                                                 "oder --encoding angeben")
-                                                      .arg(decidedAt)}
+                                                  "UTF-8-Text, doch die Datei wird seit Zeile " +
+                                                      std::to_string(decidedAt) +
+                                                      " als Windows-1252 gelesen; bitte einheitlich speichern "
+                                                      "oder --encoding angeben"}
                        : decodeWindows1252(raw);
         } else if (isUtf8) {
             if (read == Read::Undecided && hasNonAscii(raw)) {
@@ -84,19 +91,18 @@ std::vector<BatchLine> model(QByteArray input) {
             }
             text = utf8;
         } else if (read == Read::Utf8) {
-            text.problem =
-                decidedAt == 0
-                    ? QStringLiteral("kein gültiger UTF-8-Text (die Datei beginnt mit der Kennung für UTF-8)")
-                    : QStringLiteral("kein gültiger UTF-8-Text (die Datei ist UTF-8, wie Zeile %1 zeigt)")
-                          .arg(decidedAt);
+            text.problem = decidedAt == 0
+                               ? std::string("kein gültiger UTF-8-Text (die Datei beginnt mit der Kennung für UTF-8)")
+                               : "kein gültiger UTF-8-Text (die Datei ist UTF-8, wie Zeile " +
+                                     std::to_string(decidedAt) + " zeigt)";
         } else {
             read = Read::Windows1252;
             decidedAt = line.number;
-            line.notice = QStringLiteral("Datei als Windows-1252 gelesen");
+            line.notice = "Datei als Windows-1252 gelesen";
             text = decodeWindows1252(raw);
         }
-        if (!text.problem.isEmpty()) line.problem = text.problem;
-        else if (text.text.trimmed().isEmpty()) line.problem = QStringLiteral("keine Daten");
+        if (!text.problem.empty()) line.problem = text.problem;
+        else if (tarvel::cli::withoutWhiteSpaceAround(text.text).empty()) line.problem = "keine Daten";
         else line.data = text.text;
         lines.push_back(line);
     }
@@ -108,8 +114,8 @@ std::vector<BatchLine> model(QByteArray input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     const int column = in.ConsumeIntegralInRange(0, 3);
-    static constexpr char16_t kSeparators[] = {u',', u';', u'\t', u'\u00A7'};
-    const QChar separator(in.PickValueInArray(kSeparators));
+    static constexpr char32_t kSeparators[] = {U',', U';', U'\t', U'\u00A7'};
+    const char32_t separator = in.PickValueInArray(kSeparators);
     static constexpr tarvel::cli::TextEncoding kEncodings[] = {tarvel::cli::TextEncoding::Detect,
                                                                tarvel::cli::TextEncoding::Detect,
                                                                tarvel::cli::TextEncoding::Utf8,
@@ -127,11 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         format.refuseScientificNumbers = (options & 3U) == 3U;
     }
     // Now and then a line longer than the limit, made of one byte.
-    QByteArray input;
+    std::string input;
     if (in.ConsumeIntegralInRange(0, 15) == 0)
-        input = QByteArray(tarvel::cli::kMaxLineBytes + in.ConsumeIntegralInRange(-2, 2), in.ConsumeIntegral<char>());
-    const std::string rest = in.ConsumeRemainingBytesAsString();
-    input += QByteArray(rest.data(), static_cast<qsizetype>(rest.size()));
+        input = std::string(tarvel::cli::kMaxLineBytes + static_cast<std::size_t>(in.ConsumeIntegralInRange(0, 4)) - 2,
+                            in.ConsumeIntegral<char>());
+    input += in.ConsumeRemainingBytesAsString();
 
     const std::vector<BatchLine> whole = tarvel::cli::batchLines(input, format);
 
@@ -139,9 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<BatchLine> chunked;
     tarvel::cli::LineSplitter splitter(format);
     const tarvel::cli::LineSplitter::Sink sink = [&](BatchLine&& line) { chunked.push_back(std::move(line)); };
-    for (qsizetype at = 0, step = 1; at < input.size(); at += step) {
+    for (std::size_t at = 0, step = 1; at < input.size(); at += step) {
         step = 1 + (static_cast<unsigned char>(input[at]) % 7);
-        splitter.feed(input.constData() + at, std::min(step, input.size() - at), sink);
+        splitter.feed(input.data() + at, std::min(step, input.size() - at), sink);
     }
     splitter.finish(sink);
 
@@ -153,17 +159,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzsupport::require(same(line, chunked[i]), "chunked: " + describe(chunked[i]) + " whole: " + describe(line));
         fuzzsupport::require(line.number > previous, "line numbers do not rise at " + describe(line));
         previous = line.number;
-        fuzzsupport::require(line.problem.isEmpty() != line.data.isEmpty(), "a line needs data or a problem: " + describe(line));
+        fuzzsupport::require(line.problem.empty() != line.data.empty(),
+                             "a line needs data or a problem: " + describe(line));
         // A byte of Windows-1252 is one character, and a character of UTF-8
         // at least one byte: no line holds more characters than the limit.
-        fuzzsupport::require(line.data.size() <= tarvel::cli::kMaxLineBytes, "overlong line " + describe(line));
-        if (!line.notice.isEmpty()) {
+        fuzzsupport::require(tarvel::cli::characterCount(line.data) <= tarvel::cli::kMaxLineBytes,
+                             "overlong line " + describe(line));
+        if (!line.notice.empty()) {
             ++notices;
             fuzzsupport::require(format.encoding == tarvel::cli::TextEncoding::Detect &&
-                                     line.notice == QStringLiteral("Datei als Windows-1252 gelesen"),
+                                     line.notice == "Datei als Windows-1252 gelesen",
                                  "unexpected notice at " + describe(line));
         }
-        fuzzsupport::require(line.problem.isEmpty() || !line.problem.trimmed().isEmpty(), "blank problem");
+        fuzzsupport::require(line.problem.empty() || !tarvel::cli::withoutWhiteSpaceAround(line.problem).empty(),
+                             "blank problem");
     }
     fuzzsupport::require(notices <= 1, "the encoding is said more than once");
     const bool defaults = !format.header && !format.trim && !format.refuseScientificNumbers;

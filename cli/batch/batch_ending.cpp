@@ -5,8 +5,6 @@
 
 #include <cerrno>
 
-#include <QFile>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,11 +22,10 @@ bool BatchEnding::end(int cause, long long line) {
     return true;
 }
 
-bool endsTheBatch(int cause, const QString& outDirectory) {
+bool endsTheBatch(int cause, const std::string& outDirectory) {
     if (failsEveryLaterWrite(cause)) return true;
     if (cause != EACCES && cause != EPERM) return false;
-    const QByteArray native = QFile::encodeName(outDirectory);
-    return ::faccessat(AT_FDCWD, native.constData(), W_OK | X_OK, AT_EACCESS) != 0;
+    return ::faccessat(AT_FDCWD, outDirectory.c_str(), W_OK | X_OK, AT_EACCESS) != 0;
 }
 
 }  // namespace tarvel::cli

@@ -7,8 +7,7 @@
 
 #include <atomic>
 #include <limits>
-
-#include <QString>
+#include <string>
 
 #include "cli/batch/stop_signals.h"
 
@@ -43,6 +42,6 @@ private:
 // Berechtigung" counts where the output directory itself refuses writing;
 // a line's own folder or a file another user owns in a shared directory
 // belongs to the one line.
-bool endsTheBatch(int cause, const QString& outDirectory);
+bool endsTheBatch(int cause, const std::string& outDirectory);
 
 }  // namespace tarvel::cli

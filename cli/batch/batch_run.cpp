@@ -11,8 +11,6 @@
 #include <stdexcept>
 #include <string>
 
-#include <QFile>
-
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
@@ -24,6 +22,7 @@
 #include "cli/batch/stop_signals.h"
 #include "cli/output_files.h"
 #include "cli/system_errors.h"
+#include "cli/utf8_text.h"
 #include "export/file_formats.h"
 
 namespace tarvel::cli {
@@ -32,7 +31,7 @@ namespace {
 
 // A worker writes the files of its lines in groups of about this many
 // bytes, so that a run of big pictures does not pile up in memory.
-constexpr qsizetype kHeldBytes = 4 << 20;
+constexpr std::size_t kHeldBytes = 4 << 20;
 
 // One worker per processor this process may run on.
 int workerCount() {
@@ -43,30 +42,34 @@ int workerCount() {
 }
 
 // A line's own folder, where --name does not name its files: 000017.
-QString lineDirectoryName(long long number) { return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')); }
+std::string lineDirectoryName(long long number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
+    return digits;
+}
 
 // The value with `decimals` digits after a decimal comma: "1,25".
-QString decimal(double value, int decimals) {
+std::string decimal(double value, int decimals) {
     char digits[64];
     const std::to_chars_result end =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
     std::string text(digits, end.ec == std::errc() ? end.ptr : digits);
     std::replace(text.begin(), text.end(), '.', ',');
-    return QString::fromStdString(text);
+    return text;
 }
 
 }  // namespace
 
-std::optional<BatchInput> openBatchInput(const QString& batchFile) {
+std::optional<BatchInput> openBatchInput(const std::string& batchFile) {
     BatchInput input;
-    const bool fromStdin = batchFile == QLatin1String("-");
-    input.name = fromStdin ? QStringLiteral("(Standardeingabe)") : batchFile;
+    const bool fromStdin = batchFile == "-";
+    input.name = fromStdin ? std::string("(Standardeingabe)") : batchFile;
     if (fromStdin) {
         input.fd = STDIN_FILENO;
     } else {
-        input.fd = ::open(QFile::encodeName(batchFile).constData(), O_RDONLY | O_CLOEXEC);
+        input.fd = ::open(batchFile.c_str(), O_RDONLY | O_CLOEXEC);
         if (input.fd < 0) {
-            say(QStringLiteral("Datei %1 kann nicht geöffnet werden (%2)").arg(batchFile, errorCause(errno)));
+            say("Datei " + batchFile + " kann nicht geöffnet werden (" + errorCause(errno) + ")");
             return std::nullopt;
         }
         input.owned = true;
@@ -76,12 +79,12 @@ std::optional<BatchInput> openBatchInput(const QString& batchFile) {
     return input;
 }
 
-BatchRun::BatchRun(const Invocation& run, const BatchInput& input, const AtomicDirectory& out, SheetOutput* sheet)
+BatchRun::BatchRun(const Invocation& run, const BatchInput& input, const OutputDirectory& out, SheetOutput* sheet)
     : run_(run),
       input_(input),
       out_(out),
       sheet_(sheet),
-      metafile_(screenReference()),
+      metafile_(kOffscreenReference),
       claimsNames_(run.name && !run.name->setsLinesApart()),
       threadCount_(workerCount()),
       queue_(threadCount_, ending_),
@@ -124,7 +127,7 @@ void BatchRun::workOnLines() {
             }
             for (std::size_t i = start; i < end; ++i) {
                 LineJob& job = *jobs[i];
-                if (claimsNames_ && !claims[i - start].clash.isEmpty()) {
+                if (claimsNames_ && !claims[i - start].clash.empty()) {
                     job.message = claims[i - start].clash;
                     queue_.done(job, LineStatus::Refused);
                 } else {
@@ -139,14 +142,14 @@ void BatchRun::workOnLines() {
 
 std::size_t BatchRun::makeGroup(const std::vector<LineJob*>& jobs, std::size_t start, std::vector<MadeFiles>& made) {
     made.clear();
-    qsizetype held = 0;
+    std::size_t held = 0;
     std::size_t end = start;
     while (end < jobs.size() && (end == start || held < kHeldBytes)) {
         // Once the batch has ended, the lines in hand after its last line
         // are only passed on.
         made.push_back(ending_.afterTheEnd(jobs[end]->line.number) ? MadeFiles{LineStatus::Dropped, {}}
                                                                    : drawAndMake(*jobs[end]));
-        for (const ExportFile& file : made.back().files) held += file.bytes.size();
+        for (const OutputFile& file : made.back().files) held += file.bytes.size();
         ++end;
     }
     return end;
@@ -155,18 +158,19 @@ std::size_t BatchRun::makeGroup(const std::vector<LineJob*>& jobs, std::size_t s
 BatchRun::MadeFiles BatchRun::drawAndMake(LineJob& job) {
     const BatchLine& line = job.line;
     MadeFiles made;
-    QString stem = kExportStem;
+    std::string stem = kExportStemName;
     try {
-        if (!line.problem.isEmpty()) {
+        if (!line.problem.empty()) {
             job.message = line.problem;
-        } else if (LineDrawing drawing = drawLine(run_, line.data, ~warnedKinds_.load(std::memory_order_acquire));
-                   !drawing.refusal.isEmpty()) {
+        } else if (LineDrawing drawing =
+                       drawLine(run_, decodedUtf8(line.data), ~warnedKinds_.load(std::memory_order_acquire));
+                   !drawing.refusal.empty()) {
             job.message = drawing.refusal;
         } else {
-            const QString completed = drawing.completed;
+            const std::string completed = drawing.completed;
             // Printed as one field of a tab-separated line: no character
             // without a visible form goes out raw.
-            job.completed = shownSafely(completed).toStdString();
+            job.completed = shownSafely(completed);
             job.notes = std::move(drawing.notes);
             job.shortfalls = std::move(drawing.shortfalls);
             // A sheet's label is fitted and placed by the printer, in order,
@@ -177,19 +181,19 @@ BatchRun::MadeFiles BatchRun::drawAndMake(LineJob& job) {
                 return made;
             }
             if (run_.name) stem = run_.name->stem(line.number, line.data, completed);
-            if (stem.isEmpty()) {
-                job.message = QStringLiteral("aus --name und den Daten entsteht kein sicherer Dateiname");
+            if (stem.empty()) {
+                job.message = "aus --name und den Daten entsteht kein sicherer Dateiname";
             } else {
                 made.status = LineStatus::Failed;
                 made.files = makeFiles(*drawing.outcome.symbol, {run_.formats, stem, metafile_, run_.module},
-                                       drawing.picture.isNull() ? nullptr : &drawing.picture);
+                                       std::move(drawing.picture));
             }
         }
     } catch (const std::bad_alloc&) {
-        job.message = QStringLiteral("Zu wenig Speicher für diese Zeichnung");
+        job.message = "Zu wenig Speicher für diese Zeichnung";
         made.files.clear();
     } catch (const std::runtime_error& e) {
-        job.message = QString::fromUtf8(e.what());
+        job.message = e.what();
         made.files.clear();
     }
     return made;
@@ -197,7 +201,7 @@ BatchRun::MadeFiles BatchRun::drawAndMake(LineJob& job) {
 
 // A failure every later line would meet ends the batch: the line says why,
 // the lines after it are not tried.
-LineStatus BatchRun::failedFor(LineJob& job, const QString& message, int cause) {
+LineStatus BatchRun::failedFor(LineJob& job, const std::string& message, int cause) {
     job.message = message;
     if (endsTheBatch(cause, run_.outDirectory)) {
         job.endedTheBatch = true;
@@ -214,23 +218,23 @@ LineStatus BatchRun::writeFiles(LineJob& job, const MadeFiles& made) {
             out_.write(made.files, Flush::ByCaller);
             return LineStatus::Written;
         }
-        const AtomicDirectory lineDirectory = out_.subdirectory(lineDirectoryName(job.line.number));
+        const OutputDirectory lineDirectory = out_.subdirectory(lineDirectoryName(job.line.number));
         if (!lineDirectory.isOpen()) {
             // Something other than a directory (a link, a file) standing at
             // the line's name is not entered: nothing is led outside --out.
             return failedFor(job,
-                             QStringLiteral("Verzeichnis %1 kann nicht angelegt werden (%2)")
-                                 .arg(lineDirectory.path(), errorCause(lineDirectory.openError())),
+                             "Verzeichnis " + lineDirectory.path() + " kann nicht angelegt werden (" +
+                                 errorCause(lineDirectory.openError()) + ")",
                              lineDirectory.openError());
         }
         lineDirectory.write(made.files, Flush::ByCaller);
         return LineStatus::Written;
     } catch (const std::bad_alloc&) {
-        job.message = QStringLiteral("Zu wenig Speicher für diese Zeichnung");
+        job.message = "Zu wenig Speicher für diese Zeichnung";
     } catch (const FileSystemError& e) {
         return failedFor(job, withCause(e), e.cause());
     } catch (const std::runtime_error& e) {
-        job.message = QString::fromUtf8(e.what());
+        job.message = e.what();
     }
     return LineStatus::Failed;
 }
@@ -283,12 +287,12 @@ void BatchRun::printLine(LineJob& job) {
     }
     lastLine_ = job.line.number;
     const std::vector<const Shortfall*> warnings = newWarnings(job);
-    if (!job.notes.isEmpty() || !warnings.empty() || status != LineStatus::Written || !job.line.notice.isEmpty())
+    if (!job.notes.empty() || !warnings.empty() || status != LineStatus::Written || !job.line.notice.empty())
         progress_.clear();
-    if (!job.line.notice.isEmpty()) say(job.line.notice);
-    for (const Shortfall* s : warnings)
-        say(QStringLiteral("Zeile %1: Warnung: %2").arg(job.line.number).arg(QString::fromStdString(s->message)));
-    for (const QString& note : job.notes) say(QStringLiteral("Zeile %1: %2").arg(job.line.number).arg(note));
+    if (!job.line.notice.empty()) say(job.line.notice);
+    const std::string line = "Zeile " + std::to_string(job.line.number) + ": ";
+    for (const Shortfall* s : warnings) say(line + "Warnung: " + s->message);
+    for (const std::string& note : job.notes) say(line + note);
     if (status == LineStatus::Written) {
         ++written_;
         writeOut(stdout, std::to_string(job.line.number) + '\t' + job.completed + '\n');
@@ -299,8 +303,7 @@ void BatchRun::printLine(LineJob& job) {
         ++(status == LineStatus::Refused ? refused_ : failed_);
         if (job.endedTheBatch) endingLine_ = job.line.number;
         // The line that ends the batch is always named.
-        if (job.endedTheBatch || refusalsShown_.show(job.message))
-            say(QStringLiteral("Zeile %1: %2").arg(job.line.number).arg(job.message));
+        if (job.endedTheBatch || refusalsShown_.show(job.message)) say(line + job.message);
     }
 }
 
@@ -314,28 +317,24 @@ int BatchRun::finish() {
 
     const bool flushFailed = !flushFiles();
     // Only what the disk took is sure to stay.
-    QString filesAre = flushFailed ? QStringLiteral(
-                                         "die geschriebenen Dateien stehen vielleicht nicht "
-                                         "vollständig auf dem Datenträger")
-                                   : QStringLiteral("alle geschriebenen Dateien sind vollständig");
-    if (sheet_)
-        filesAre = QStringLiteral("die Datei %1 ist nicht geschrieben").arg(QString::fromStdString(sheet_->name()));
+    std::string filesAre = flushFailed ? "die geschriebenen Dateien stehen vielleicht nicht "
+                                         "vollständig auf dem Datenträger"
+                                       : "alle geschriebenen Dateien sind vollständig";
+    if (sheet_) filesAre = "die Datei " + sheet_->name() + " ist nicht geschrieben";
     const double seconds = progress_.seconds();
-    for (const QString& heldBack : refusalsShown_.heldBack()) say(heldBack);
-    if (readFailed_) say(QStringLiteral("Datei %1 kann nicht gelesen werden").arg(input_.name));
+    for (const std::string& heldBack : refusalsShown_.heldBack()) say(heldBack);
+    if (readFailed_) say("Datei " + input_.name + " kann nicht gelesen werden");
     const bool stopped = stopRequested();
     sayWhyItEnded(stopped, filesAre);
-    QString summary = QStringLiteral("%1 geschrieben, %2 abgelehnt").arg(written_).arg(refused_);
+    std::string summary = std::to_string(written_) + " geschrieben, " + std::to_string(refused_) + " abgelehnt";
     const long long made = sheet_ ? sheet_->labels() : written_;
     if (sheet_)
-        summary =
-            QString::fromStdString(sheetSummary(sheet_->labels(), sheet_->sheets(), sheet_->name(), sheetWritten_)) +
-            QStringLiteral(", %1 abgelehnt").arg(refused_);
-    if (failed_) summary += QStringLiteral(", %1 nicht geschrieben").arg(failed_);
-    summary += QStringLiteral(", %1 s, %2 %3/s")
-                   .arg(decimal(seconds, 2))
-                   .arg(seconds > 0 ? static_cast<long long>(static_cast<double>(made) / seconds) : made)
-                   .arg(sheet_ ? QStringLiteral("Etiketten") : QStringLiteral("Symbole"));
+        summary = sheetSummary(sheet_->labels(), sheet_->sheets(), sheet_->name(), sheetWritten_) + ", " +
+                  std::to_string(refused_) + " abgelehnt";
+    if (failed_) summary += ", " + std::to_string(failed_) + " nicht geschrieben";
+    summary += ", " + decimal(seconds, 2) + " s, " +
+               std::to_string(seconds > 0 ? static_cast<long long>(static_cast<double>(made) / seconds) : made) +
+               (sheet_ ? " Etiketten/s" : " Symbole/s");
     say(summary);
     if (stopped) return finishOutput(stoppedExitCode());
     return finishOutput(refused_ || failed_ || flushFailed || readFailed_ || ending_.ended() ? kExitRefused : kExitOk);
@@ -345,12 +344,12 @@ LineStatus BatchRun::placeOnSheet(LineJob& job, LineStatus status) {
     try {
         if (status == LineStatus::Written) {
             const FittedLabel label =
-                fitBatchLabel(run_.request, *run_.sheet, job.line.data.toStdString(), job.line.fields);
+                fitBatchLabel(run_.request, *run_.sheet, job.line.data, job.line.fields);
             if (label.fitted()) {
                 sheet_->place(&label);
                 return status;
             }
-            job.message = QString::fromStdString(label.refusal);
+            job.message = label.refusal;
             status = LineStatus::Refused;
         }
         sheet_->place(nullptr);
@@ -359,7 +358,7 @@ LineStatus BatchRun::placeOnSheet(LineJob& job, LineStatus status) {
         job.message = withCause(e);
         ending_.end(e.cause() != 0 ? e.cause() : EIO, job.line.number);
     } catch (const std::bad_alloc&) {
-        job.message = QStringLiteral("Zu wenig Speicher für diese Zeichnung");
+        job.message = "Zu wenig Speicher für diese Zeichnung";
         ending_.end(ENOMEM, job.line.number);
     }
     // The one file takes no more labels: every later line would fail too.
@@ -394,22 +393,17 @@ bool BatchRun::flushFiles() {
     return true;
 }
 
-void BatchRun::sayWhyItEnded(bool stopped, const QString& filesAre) {
+void BatchRun::sayWhyItEnded(bool stopped, const std::string& filesAre) {
     if (const int cause = ending_.cause(); cause != 0) {
-        const QString where = endingLine_ != 0 ? QStringLiteral("Zeile %1").arg(endingLine_)
-                                               : QStringLiteral("Standardausgabe");
-        say(QStringLiteral("Abgebrochen: %1 (%2); %3 Zeilen geschrieben, %4")
-                .arg(errorCause(cause), where)
-                .arg(written_)
-                .arg(filesAre));
+        const std::string where = endingLine_ != 0 ? "Zeile " + std::to_string(endingLine_) : "Standardausgabe";
+        say("Abgebrochen: " + errorCause(cause) + " (" + where + "); " + std::to_string(written_) +
+            " Zeilen geschrieben, " + filesAre);
     } else if (stopped) {
         const long long handled = queue_.printed();
-        if (handled == 0) say(QStringLiteral("Abgebrochen, bevor eine Zeile gezeichnet wurde"));
+        if (handled == 0) say("Abgebrochen, bevor eine Zeile gezeichnet wurde");
         else
-            say(QStringLiteral("Abgebrochen nach Zeile %1: %2 Zeilen bearbeitet; %3")
-                    .arg(lastLine_)
-                    .arg(handled)
-                    .arg(filesAre));
+            say("Abgebrochen nach Zeile " + std::to_string(lastLine_) + ": " + std::to_string(handled) +
+                " Zeilen bearbeitet; " + filesAre);
     }
 }
 

@@ -8,10 +8,9 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
-
-#include <QString>
 
 #include "cli/batch/batch_ending.h"
 #include "cli/batch/line_queue.h"
@@ -30,19 +29,19 @@ struct BatchInput {
     int fd = -1;
     bool owned = false;  // opened here, closed once read
     long long size = 0;  // 0 when unknown
-    QString name;        // as messages name it
+    std::string name;    // as messages name it
 };
 
 // Opens the batch file, or takes standard input for "-"; says why it
 // cannot be opened and returns nothing then.
-std::optional<BatchInput> openBatchInput(const QString& batchFile);
+std::optional<BatchInput> openBatchInput(const std::string& batchFile);
 
 class BatchRun {
 public:
     // `out` is the output directory, open for the whole batch: every file
     // lands below it, whatever happens to its path meanwhile.
     // With --sheet, `sheet` takes every line's labels instead of files.
-    BatchRun(const Invocation& run, const BatchInput& input, const AtomicDirectory& out, SheetOutput* sheet = nullptr);
+    BatchRun(const Invocation& run, const BatchInput& input, const OutputDirectory& out, SheetOutput* sheet = nullptr);
 
     // Runs the batch to its end; the process's exit code.
     int run();
@@ -52,7 +51,7 @@ private:
     // outcome should they not be written.
     struct MadeFiles {
         LineStatus status = LineStatus::Refused;
-        std::vector<ExportFile> files;
+        std::vector<OutputFile> files;
     };
 
     // The reader thread: the input, line by line, into the queue.
@@ -69,7 +68,7 @@ private:
     LineStatus writeFiles(LineJob& job, const MadeFiles& made);
     // The line failed for the cause; ends the batch where every later line
     // would fail the same way.
-    LineStatus failedFor(LineJob& job, const QString& message, int cause);
+    LineStatus failedFor(LineJob& job, const std::string& message, int cause);
 
     // The calling thread: each line's result, in order, until the last.
     void printInOrder();
@@ -92,11 +91,11 @@ private:
     bool commitSheet();
     // Why the batch ended before its input did, if it did: a failure
     // ended it, or a stop signal (`stopped`).
-    void sayWhyItEnded(bool stopped, const QString& filesAre);
+    void sayWhyItEnded(bool stopped, const std::string& filesAre);
 
     const Invocation& run_;
     const BatchInput& input_;
-    const AtomicDirectory& out_;
+    const OutputDirectory& out_;
     SheetOutput* const sheet_;
     bool sheetWritten_ = false;
     const MetafileReference metafile_;
@@ -112,7 +111,7 @@ private:
     // names it; lines drawn after that come after that line and need no
     // wording.
     std::atomic<unsigned> warnedKinds_{0};
-    std::atomic<qint64> bytesRead_{0};
+    std::atomic<long long> bytesRead_{0};
     std::atomic<bool> readFailed_{false};
     std::thread reader_;
     std::vector<std::thread> workers_;

@@ -13,9 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <QString>
-#include <QStringList>
-
 #include "cli/batch/batch_ending.h"
 #include "cli/batch_input.h"
 #include "core/symbologies.h"
@@ -31,9 +28,10 @@ enum class LineStatus : unsigned char { Pending, Written, Refused, Failed, Dropp
 struct LineJob {
     BatchLine line;
     std::atomic<LineStatus> status{LineStatus::Pending};
-    std::string completed;  // the text printed for the line, UTF-8
-    QString message;
-    QStringList notes;
+    // Texts in UTF-8.
+    std::string completed;  // the text printed for the line
+    std::string message;
+    std::vector<std::string> notes;
     std::vector<Shortfall> shortfalls;
     bool endedTheBatch = false;  // failed for a cause every later line would meet
 };

@@ -7,6 +7,8 @@
 
 #include <xxhash.h>
 
+#include "cli/utf8_text.h"
+
 namespace tarvel::cli {
 
 namespace {
@@ -28,12 +30,10 @@ ClaimedNames::ClaimedNames() : seed_(newSeed()), slots_(kFirstSlots) {}
 
 // XXH3 (libxxhash) for its spread, not for secrecy: every bit of the name
 // reaches every bit of the value, and the seed changes which names share
-// one. Qt's own string hash gave equal values to names that differ (Qt
-// 6.4: "name-1110.bmp" and "name-11110.bmp"), which would refuse lines that
-// clash with nothing.
-std::uint64_t ClaimedNames::fingerprint(const QString& foldedName) const {
-    const std::uint64_t value =
-        XXH3_64bits_withSeed(foldedName.utf16(), static_cast<std::size_t>(foldedName.size()) * 2, seed_);
+// one. A weaker hash that gives equal values to names that differ would
+// refuse lines that clash with nothing.
+std::uint64_t ClaimedNames::fingerprint(const std::string& foldedName) const {
+    const std::uint64_t value = XXH3_64bits_withSeed(foldedName.data(), foldedName.size(), seed_);
     return value != 0 ? value : 1;  // 0 marks an empty slot
 }
 
@@ -46,11 +46,11 @@ std::size_t ClaimedNames::slotOf(std::uint64_t fingerprint) const {
     return i;
 }
 
-long long ClaimedNames::owner(const QString& foldedName) const {
+long long ClaimedNames::owner(const std::string& foldedName) const {
     return slots_[slotOf(fingerprint(foldedName))].lineNumber;
 }
 
-void ClaimedNames::claim(const QString& foldedName, long long lineNumber) {
+void ClaimedNames::claim(const std::string& foldedName, long long lineNumber) {
     const std::uint64_t f = fingerprint(foldedName);
     Slot& slot = slots_[slotOf(f)];
     if (slot.fingerprint != 0) return;
@@ -69,15 +69,18 @@ void ClaimedNames::grow() {
 void NameClaims::claim(long long sequence, std::vector<Claim>& claims) {
     std::unique_lock lock(mutex_);
     turn_.wait(lock, [&] { return next_ == sequence; });
+    std::vector<std::string> folded;
     for (Claim& c : claims) {
-        for (const ExportFile& file : *c.files) {
-            if (const long long owner = claimed_.owner(file.name.toCaseFolded()); owner != 0) {
-                c.clash = QStringLiteral("der Dateiname »%1« gehört schon zu Zeile %2").arg(file.name).arg(owner);
+        folded.clear();
+        for (const OutputFile& file : *c.files) {
+            folded.push_back(caseFolded(file.name));
+            if (const long long owner = claimed_.owner(folded.back()); owner != 0) {
+                c.clash = "der Dateiname »" + file.name + "« gehört schon zu Zeile " + std::to_string(owner);
                 break;
             }
         }
-        if (c.clash.isEmpty())
-            for (const ExportFile& file : *c.files) claimed_.claim(file.name.toCaseFolded(), c.lineNumber);
+        if (c.clash.empty())
+            for (const std::string& name : folded) claimed_.claim(name, c.lineNumber);
     }
     next_ += static_cast<long long>(claims.size());
     lock.unlock();

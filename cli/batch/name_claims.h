@@ -16,9 +16,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
-
-#include <QString>
 
 #include "export/atomic_files.h"
 
@@ -31,10 +30,10 @@ public:
     ClaimedNames();
 
     // The line that has the case-folded name, 0 when none has it yet.
-    long long owner(const QString& foldedName) const;
+    long long owner(const std::string& foldedName) const;
     // Claims the case-folded name for the line; a name already claimed
     // keeps its line.
-    void claim(const QString& foldedName, long long lineNumber);
+    void claim(const std::string& foldedName, long long lineNumber);
 
     std::size_t size() const { return used_; }
 
@@ -43,7 +42,7 @@ private:
         std::uint64_t fingerprint = 0;  // 0: empty
         long long lineNumber = 0;
     };
-    std::uint64_t fingerprint(const QString& foldedName) const;
+    std::uint64_t fingerprint(const std::string& foldedName) const;
     std::size_t slotOf(std::uint64_t fingerprint) const;
     void grow();
 
@@ -57,8 +56,8 @@ public:
     // One line's files, for a claim.
     struct Claim {
         long long lineNumber = 0;
-        const std::vector<ExportFile>* files = nullptr;
-        QString clash;  // set by claim() when a name belongs to an earlier line
+        const std::vector<OutputFile>* files = nullptr;
+        std::string clash;  // set by claim() when a name belongs to an earlier line
     };
 
     // Waits for the turn of the lines from `sequence` on (counted from 0

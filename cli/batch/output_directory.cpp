@@ -4,8 +4,6 @@
 
 #include <cerrno>
 
-#include <QFile>
-
 #include <sys/stat.h>
 
 #include "cli/batch/standard_streams.h"
@@ -13,28 +11,31 @@
 
 namespace tarvel::cli {
 
-bool makeOutDirectory(const QString& directory) {
-    const QByteArray native = QFile::encodeName(directory);
-    for (qsizetype slash = native.indexOf('/', 1);; slash = native.indexOf('/', slash + 1)) {
-        const QByteArray part = slash < 0 ? native : native.left(slash);
-        if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST) {
-            say(QStringLiteral("Verzeichnis %1 kann nicht angelegt werden (%2)")
-                    .arg(QFile::decodeName(part), errorCause(errno)));
+namespace {
+
+void sayNotMade(const std::string& directory, int cause) {
+    say("Verzeichnis " + directory + " kann nicht angelegt werden (" + errorCause(cause) + ")");
+}
+
+}  // namespace
+
+bool makeOutDirectory(const std::string& directory) {
+    for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
+        const std::string part = slash == std::string::npos ? directory : directory.substr(0, slash);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+            sayNotMade(part, errno);
             return false;
         }
-        if (slash < 0) break;
+        if (slash == std::string::npos) break;
     }
     struct stat status {};
-    if (::stat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-        say(QStringLiteral("Verzeichnis %1 kann nicht angelegt werden (%2)")
-                .arg(directory, errorCause(errno == 0 || S_ISDIR(status.st_mode) ? ENOTDIR : errno)));
+    if (::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        sayNotMade(directory, errno == 0 || S_ISDIR(status.st_mode) ? ENOTDIR : errno);
         return false;
     }
     return true;
 }
 
-QString withCause(const FileSystemError& e) {
-    return QString::fromUtf8(e.what()) + QStringLiteral(": ") + errorCause(e.cause());
-}
+std::string withCause(const FileSystemError& e) { return std::string(e.what()) + ": " + errorCause(e.cause()); }
 
 }  // namespace tarvel::cli

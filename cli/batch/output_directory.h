@@ -2,7 +2,7 @@
 // The output directory of a tarvel-cli run (--out), made where it is
 // missing, and the words for a file that cannot be written into it.
 
-#include <QString>
+#include <string>
 
 #include "export/atomic_files.h"
 
@@ -10,10 +10,10 @@ namespace tarvel::cli {
 
 // Makes the output directory and the ones above it; says the cause of a
 // failure and returns false.
-bool makeOutDirectory(const QString& directory);
+bool makeOutDirectory(const std::string& directory);
 
 // A file that cannot be written, with its cause: "Datei 17.bmp kann nicht
 // erstellt werden: kein Platz auf dem Datenträger".
-QString withCause(const FileSystemError& e);
+std::string withCause(const FileSystemError& e);
 
 }  // namespace tarvel::cli

@@ -64,19 +64,19 @@ FittedLabel fitBatchLabel(const DrawRequest& request, const SheetRun& sheet, con
 }
 
 int runSheetBatch(const Invocation& run, const BatchInput& input) {
-    const std::optional<SheetFilePlace> place = sheetFilePlace(run.outDirectory.toStdString());
+    const std::optional<SheetFilePlace> place = sheetFilePlace(run.outDirectory);
     if (!place) return finishOutput(kExitUsage);  // refused with the options already
-    const QString folder = QString::fromStdString(place->folder);
+    const std::string& folder = place->folder;
     if (!makeOutDirectory(folder)) return finishOutput(kExitRefused);
     try {
         // A folder at the name would only be found at the very end, at the
         // rename, after every label is drawn.
         struct stat status {};
-        const std::string path = run.outDirectory.toStdString();
+        const std::string& path = run.outDirectory;
         if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
             throw FileSystemError("Datei " + place->name + " kann nicht erstellt werden", EISDIR);
-        const AtomicDirectory out(folder);
-        SheetOutput sheet(*run.sheet, out.directory(), place->name);
+        const OutputDirectory out(folder);
+        SheetOutput sheet(*run.sheet, out, place->name);
         return BatchRun(run, input, out, &sheet).run();
     } catch (const FileSystemError& e) {
         say(withCause(e));

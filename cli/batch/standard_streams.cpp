@@ -27,10 +27,10 @@ void noteOutputFailure(std::FILE* stream) {
     if (stream == stdout) standardOutputCause.compare_exchange_strong(none, errno != 0 ? errno : EIO);
 }
 
-QString standardOutputFailure() {
+std::string standardOutputFailure() {
     const int cause = standardOutputCause.load();
-    return cause != 0 ? QStringLiteral("Die Standardausgabe kann nicht geschrieben werden: %1").arg(errorCause(cause))
-                      : QStringLiteral("Die Standardausgabe kann nicht geschrieben werden");
+    const std::string failure = "Die Standardausgabe kann nicht geschrieben werden";
+    return cause != 0 ? failure + ": " + errorCause(cause) : failure;
 }
 
 }  // namespace
@@ -40,8 +40,8 @@ void writeOut(std::FILE* stream, std::string_view bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) noteOutputFailure(stream);
 }
 
-void say(const QString& message) {
-    writeOut(stderr, oneLine(message).toUtf8() + '\n');
+void say(const std::string& message) {
+    writeOut(stderr, oneLine(message) + '\n');
     if (std::fflush(stderr) != 0) outputFailed = true;
 }
 

@@ -6,22 +6,17 @@
 // failure into the exit code. Process-wide, safe from any thread.
 
 #include <cstdio>
+#include <string>
 #include <string_view>
-
-#include <QByteArray>
-#include <QString>
 
 namespace tarvel::cli {
 
 // Writes the bytes; a short write is noted as a failure of the stream.
 void writeOut(std::FILE* stream, std::string_view bytes);
-inline void writeOut(std::FILE* stream, const QByteArray& bytes) {
-    writeOut(stream, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
 
 // A message on standard error, as one line: whatever the data it quotes
 // holds, no control character or line separator reaches it raw.
-void say(const QString& message);
+void say(const std::string& message);
 
 // Hands on what standard output holds; false when it fails.
 bool flushStandardOutput();

@@ -126,18 +126,18 @@ TEST(CliNameClaims, TemplatesThatSetLinesApartNeverGiveTwoLinesOneName) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        QString error;
-        const std::optional<tarvel::cli::NameTemplate> t =
-            tarvel::cli::NameTemplate::parse(QString::fromUtf8(c.text), &error);
-        ASSERT_TRUE(t) << error.toStdString();
+        std::string error;
+        const std::optional<tarvel::cli::NameTemplate> t = tarvel::cli::NameTemplate::parse(c.text, &error);
+        ASSERT_TRUE(t) << error;
         EXPECT_EQ(t->setsLinesApart(), c.setsApart);
         if (!c.setsApart) continue;
         QSet<QString> names;
         qsizetype made = 0;
         for (long long line = 1; line <= 1200; ++line) {
-            const QString& data = tricky[static_cast<qsizetype>(line) % tricky.size()];
+            const std::string data = tricky[static_cast<qsizetype>(line) % tricky.size()].toStdString();
             for (const tarvel::FileFormat f : tarvel::kAllFileFormats) {
-                names.insert((t->stem(line, data, data) + tarvel::fileEnding(f)).toCaseFolded());
+                names.insert(
+                    (QString::fromStdString(t->stem(line, data, data)) + tarvel::fileEnding(f)).toCaseFolded());
                 ++made;
             }
         }
@@ -152,14 +152,14 @@ TEST(CliNameClaims, FingerprintsFindEveryEarlierName) {
     tarvel::cli::ClaimedNames claimed;
     constexpr int kNames = 50000;
     for (int i = 1; i <= kNames; ++i) {
-        const QString name = QStringLiteral("Name-%1.bmp").arg(i).toCaseFolded();
+        const std::string name = QStringLiteral("Name-%1.bmp").arg(i).toCaseFolded().toStdString();
         ASSERT_EQ(claimed.owner(name), 0) << i;
         claimed.claim(name, i);
     }
-    claimed.claim(QStringLiteral("name-7.bmp"), 99999);
+    claimed.claim("name-7.bmp", 99999);
     EXPECT_EQ(claimed.size(), static_cast<std::size_t>(kNames));
     for (const int i : {1, 7, 1023, 1024, 40000, kNames})
-        EXPECT_EQ(claimed.owner(QStringLiteral("NAME-%1.BMP").arg(i).toCaseFolded()), i);
-    EXPECT_EQ(claimed.owner(QStringLiteral("name-%1.bmp").arg(kNames + 1)), 0);
-    EXPECT_EQ(claimed.owner(QStringLiteral("name-1.png")), 0);
+        EXPECT_EQ(claimed.owner(QStringLiteral("NAME-%1.BMP").arg(i).toCaseFolded().toStdString()), i);
+    EXPECT_EQ(claimed.owner(QStringLiteral("name-%1.bmp").arg(kNames + 1).toStdString()), 0);
+    EXPECT_EQ(claimed.owner("name-1.png"), 0);
 }

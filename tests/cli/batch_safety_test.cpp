@@ -223,12 +223,11 @@ TEST(CliBatchInput, RecordsAcrossLinesMarksAndOverlongLines) {
         // a chunk read.
         for (const bool byteByByte : {false, true}) {
             std::vector<tarvel::cli::BatchLine> lines;
-            tarvel::cli::LineSplitter splitter({c.column, u',', false});
+            tarvel::cli::LineSplitter splitter({c.column, U',', false});
             const tarvel::cli::LineSplitter::Sink sink = [&](tarvel::cli::BatchLine&& l) { lines.push_back(std::move(l)); };
             if (byteByByte)
                 for (char b : c.input) splitter.feed(&b, 1, sink);
-            else
-                splitter.feed(c.input.constData(), c.input.size(), sink);
+            else splitter.feed(c.input.constData(), static_cast<std::size_t>(c.input.size()), sink);
             splitter.finish(sink);
             ASSERT_EQ(lines.size(), c.lines.size());
             for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -236,10 +235,12 @@ TEST(CliBatchInput, RecordsAcrossLinesMarksAndOverlongLines) {
                 if (!c.lines[i].data) {
                     EXPECT_EQ(lines[i].data.size(), tarvel::cli::kMaxLineBytes);
                 } else if (c.lines[i].problem) {
-                    EXPECT_TRUE(lines[i].problem.contains(QStringView(c.lines[i].data).toString())) << lines[i].problem.toStdString();
+                    EXPECT_NE(lines[i].problem.find(QStringView(c.lines[i].data).toString().toStdString()),
+                              std::string::npos)
+                        << lines[i].problem;
                 } else {
-                    EXPECT_EQ(lines[i].data, QStringView(c.lines[i].data).toString());
-                    EXPECT_EQ(lines[i].problem, QString());
+                    EXPECT_EQ(lines[i].data, QStringView(c.lines[i].data).toString().toStdString());
+                    EXPECT_EQ(lines[i].problem, "");
                 }
             }
         }

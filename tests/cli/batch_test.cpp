@@ -168,20 +168,20 @@ TEST(CliBatchInput, CsvFieldsAndLines) {
         {"\"open,2", 2, false, ""},
     };
     for (const Case& c : cases) {
-        const auto f = csvField(QString::fromUtf8(c.line), c.column, u',');
+        const auto f = csvField(c.line, c.column, U',');
         EXPECT_EQ(f.found, c.found) << c.line << " column " << c.column;
-        EXPECT_EQ(f.text, QString::fromUtf8(c.text)) << c.line;
+        EXPECT_EQ(f.text, c.text) << c.line;
     }
     // Empty lines are refused where a line follows them, and are no lines
     // at the end; the whole line is the data, spaces and all.
-    const auto lines = batchLines("a\r\n\r\n b \n\nc\n\r\n\n", 0, u',');
+    const auto lines = batchLines("a\r\n\r\n b \n\nc\n\r\n\n", 0, U',');
     ASSERT_EQ(lines.size(), 5u);
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].number, static_cast<long long>(i) + 1);
-    EXPECT_EQ(lines[0].data, QStringLiteral("a"));
-    EXPECT_EQ(lines[1].problem, QStringLiteral("keine Daten"));
-    EXPECT_EQ(lines[2].data, QStringLiteral(" b "));
-    EXPECT_EQ(lines[3].problem, QStringLiteral("keine Daten"));
-    EXPECT_EQ(lines[4].data, QStringLiteral("c"));
+    EXPECT_EQ(lines[0].data, "a");
+    EXPECT_EQ(lines[1].problem, "keine Daten");
+    EXPECT_EQ(lines[2].data, " b ");
+    EXPECT_EQ(lines[3].problem, "keine Daten");
+    EXPECT_EQ(lines[4].data, "c");
 }
 
 TEST(CliNames, DataIsMadeSafeForAFileName) {
@@ -189,16 +189,18 @@ TEST(CliNames, DataIsMadeSafeForAFileName) {
     EXPECT_EQ(safeForFileName("A/B"), "A_B");
     EXPECT_EQ(safeForFileName("..\\x"), "___x");
     EXPECT_EQ(safeForFileName("../../etc"), "___.._etc");
-    EXPECT_EQ(safeForFileName(QString::fromUtf8("a\tb\x01" "c\x7f")), "a_b_c_");
-    EXPECT_EQ(safeForFileName(QString::fromUtf8("Grüße 1.5")), QString::fromUtf8("Grüße 1.5"));
-    QString error;
+    EXPECT_EQ(safeForFileName("a\tb\x01"
+                              "c\x7f"),
+              "a_b_c_");
+    EXPECT_EQ(safeForFileName("Grüße 1.5"), "Grüße 1.5");
+    std::string error;
     EXPECT_FALSE(tarvel::cli::NameTemplate::parse("a/{n}", &error));
     EXPECT_FALSE(tarvel::cli::NameTemplate::parse("{n", &error));
     const auto name = tarvel::cli::NameTemplate::parse("{n}-{data}-{completed}", &error);
     ASSERT_TRUE(name);
     EXPECT_EQ(name->stem(7, "A/B", "A/BC"), "7-A_B-A_BC");
     // A stem too long for a file name is no name at all.
-    EXPECT_EQ(name->stem(7, QString(300, u'x'), "x"), QString());
+    EXPECT_EQ(name->stem(7, std::string(300, 'x'), "x"), "");
 }
 
 TEST(CliBatch, NamesStayInsideTheOutputDirectory) {

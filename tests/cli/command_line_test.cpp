@@ -93,7 +93,7 @@ TEST(CliCommandLine, AValueFollowsAnEqualsSignOrComesAsTheNextArgument) {
     const tarvel::cli::Parsed flags = parsed({"-data", "A", "-stdout", "-formats", "bmp", "--out=o"});
     ASSERT_TRUE(flags.invocation) << flags.message;
     EXPECT_TRUE(flags.invocation->toStdout);
-    EXPECT_EQ(flags.invocation->outDirectory, QStringLiteral("o"));
+    EXPECT_EQ(flags.invocation->outDirectory, "o");
     // "--formats" names each format once, in the window's order, in any case.
     const tarvel::cli::Parsed formats = parsed({"--data", "A", "--formats", " PNG ,bmp,png\u00a0"});
     ASSERT_TRUE(formats.invocation) << formats.message;

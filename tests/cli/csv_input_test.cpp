@@ -57,6 +57,11 @@ struct Expected {
 // Reads the input whole and byte by byte (a record, and the encoding's
 // decision, may fall anywhere in a read) and compares both with the lines
 // expected.
+// A text expected, in UTF-8 as the reader gives it (a U+FEFF kept).
+std::string utf8(const char16_t* text) { return text ? QStringView(text).toString().toStdString() : std::string(); }
+
+bool holds(const std::string& text, const char16_t* part) { return text.find(utf8(part)) != std::string::npos; }
+
 void expectLines(const QByteArray& input, const BatchFormat& format, const std::vector<Expected>& expected) {
     for (const bool byteByByte : {false, true}) {
         SCOPED_TRACE(byteByByte ? "byte by byte" : "whole");
@@ -65,7 +70,7 @@ void expectLines(const QByteArray& input, const BatchFormat& format, const std::
         const tarvel::cli::LineSplitter::Sink sink = [&](BatchLine&& line) { lines.push_back(std::move(line)); };
         if (byteByByte)
             for (const char b : input) splitter.feed(&b, 1, sink);
-        else splitter.feed(input.constData(), input.size(), sink);
+        else splitter.feed(input.constData(), static_cast<std::size_t>(input.size()), sink);
         splitter.finish(sink);
         ASSERT_EQ(lines.size(), expected.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -73,19 +78,18 @@ void expectLines(const QByteArray& input, const BatchFormat& format, const std::
             SCOPED_TRACE(e.number);
             EXPECT_EQ(lines[i].number, e.number);
             if (e.problem) {
-                EXPECT_TRUE(lines[i].data.isEmpty());
-                EXPECT_TRUE(lines[i].problem.contains(QStringView(e.problem).toString()))
-                    << lines[i].problem.toStdString();
+                EXPECT_TRUE(lines[i].data.empty());
+                EXPECT_TRUE(holds(lines[i].problem, e.problem)) << lines[i].problem;
             } else {
-                EXPECT_EQ(lines[i].data, QStringView(e.data).toString());
-                EXPECT_EQ(lines[i].problem, QString());
+                EXPECT_EQ(lines[i].data, utf8(e.data));
+                EXPECT_EQ(lines[i].problem, "");
             }
-            EXPECT_EQ(lines[i].notice, e.notice ? QStringView(e.notice).toString() : QString());
+            EXPECT_EQ(lines[i].notice, utf8(e.notice));
         }
     }
 }
 
-BatchFormat csv(int column, QChar separator = u';') {
+BatchFormat csv(int column, char32_t separator = U';') {
     BatchFormat format;
     format.column = column;
     format.separator = separator;
@@ -163,7 +167,7 @@ TEST(CsvInput, EncodingsAreDecidedOnTheStream) {
     // With a forced UTF-8 the refusal is exactly today's, without a cause.
     BatchFormat utf8;
     utf8.encoding = TextEncoding::Utf8;
-    EXPECT_EQ(tarvel::cli::batchLines("\xFC\n", utf8).front().problem, QStringLiteral("kein gültiger UTF-8-Text"));
+    EXPECT_EQ(tarvel::cli::batchLines("\xFC\n", utf8).front().problem, "kein gültiger UTF-8-Text");
 }
 
 TEST(CsvInput, RecordsFieldsAndSeparators) {
@@ -265,20 +269,20 @@ TEST(CsvInput, SpacesAndScientificNumbers) {
         BatchFormat format = csv(2);
         format.trim = c.trim;
         format.refuseScientificNumbers = c.digits;
-        const auto lines = tarvel::cli::batchLines(QByteArray("Kaffee;") + c.field + "\r\n", format);
+        const auto lines = tarvel::cli::batchLines(std::string("Kaffee;") + c.field + "\r\n", format);
         ASSERT_EQ(lines.size(), 1u);
         if (c.problem) {
-            EXPECT_TRUE(lines[0].problem.contains(QStringView(c.problem).toString())) << lines[0].problem.toStdString();
+            EXPECT_TRUE(holds(lines[0].problem, c.problem)) << lines[0].problem;
         } else {
-            EXPECT_EQ(lines[0].problem, QString());
-            EXPECT_EQ(lines[0].data, QStringView(c.data).toString());
+            EXPECT_EQ(lines[0].problem, "");
+            EXPECT_EQ(lines[0].data, utf8(c.data));
         }
     }
     // The whole line is the data, spaces and all; --trim takes them off.
-    EXPECT_EQ(tarvel::cli::batchLines(" AB \n", 0, u',').front().data, QStringLiteral(" AB "));
+    EXPECT_EQ(tarvel::cli::batchLines(" AB \n", 0, U',').front().data, " AB ");
     BatchFormat trimmed;
     trimmed.trim = true;
-    EXPECT_EQ(tarvel::cli::batchLines(" AB \n", trimmed).front().data, QStringLiteral("AB"));
+    EXPECT_EQ(tarvel::cli::batchLines(" AB \n", trimmed).front().data, "AB");
 }
 
 // Only where the data are digits or a GS1 element string is a number in
@@ -305,18 +309,19 @@ TEST(CsvInput, ScientificNumbersAreRefusedWhereTheDataAreDigits) {
         tarvel::cli::parseCommandLine({"tarvel-cli", "--batch", "-", "--column", "2", "--separator", "\t"});
     ASSERT_TRUE(given.invocation);
     EXPECT_FALSE(tarvel::cli::batchFormat(*given.invocation).findSeparator);
-    EXPECT_EQ(tarvel::cli::batchFormat(*given.invocation).separator, QChar(u'\t'));
+    EXPECT_EQ(tarvel::cli::batchFormat(*given.invocation).separator, U'\t');
 }
 
 TEST(CsvInput, ARepeatedMessageIsShownForItsFirstLinesThenCounted) {
     tarvel::cli::MessageDigest digest;
     int shown = 0;
-    for (int i = 0; i < 500; ++i) shown += digest.show(QStringLiteral("Bitte 12 oder 13 Zahlen eingeben!!")) ? 1 : 0;
+    for (int i = 0; i < 500; ++i) shown += digest.show("Bitte 12 oder 13 Zahlen eingeben!!") ? 1 : 0;
     EXPECT_EQ(shown, 20);
-    for (int i = 0; i < 21; ++i) EXPECT_EQ(digest.show(QStringLiteral("Prüfziffer 0 falsch, richtig wäre 9")), i < 20);
-    for (int i = 0; i < 20; ++i) EXPECT_TRUE(digest.show(QStringLiteral("keine Daten")));
-    EXPECT_EQ(digest.heldBack(), (QStringList{"… und 480 weitere Zeilen: Bitte 12 oder 13 Zahlen eingeben!!",
-                                              "… und 1 weitere Zeile: Prüfziffer 0 falsch, richtig wäre 9"}));
+    for (int i = 0; i < 21; ++i) EXPECT_EQ(digest.show("Prüfziffer 0 falsch, richtig wäre 9"), i < 20);
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(digest.show("keine Daten"));
+    EXPECT_EQ(digest.heldBack(),
+              (std::vector<std::string>{"… und 480 weitere Zeilen: Bitte 12 oder 13 Zahlen eingeben!!",
+                                        "… und 1 weitere Zeile: Prüfziffer 0 falsch, richtig wäre 9"}));
 }
 
 // The same list in three encodings: the files, their names and the results

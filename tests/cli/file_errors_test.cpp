@@ -113,7 +113,7 @@ TEST(CliErrorCauses, EveryCauseIsWordedInGerman) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        const QString cause = tarvel::cli::errorCause(c.error);
+        const QString cause = QString::fromStdString(tarvel::cli::errorCause(c.error));
         EXPECT_EQ(cause, QString::fromUtf8(c.cause));
         EXPECT_FALSE(cause.contains(QString::fromLocal8Bit(std::strerror(c.error)), Qt::CaseInsensitive));
         EXPECT_EQ(tarvel::cli::failsEveryLaterWrite(c.error), c.endsABatch);
