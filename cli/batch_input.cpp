@@ -294,8 +294,8 @@ void LineSplitter::takeData(BatchLine& line, const std::string& text) const {
 }
 
 void LineSplitter::keepFields(BatchLine& line, const std::string& text) const {
-    std::vector<std::string> fields =
-        format_.column == 0 ? std::vector<std::string>{text} : csvFields(text, format_.separator);
+    std::vector<std::string> fields = format_.column == 0 ? std::vector<std::string>{text}
+                                                          : csvFields(text, format_.separator);
     line.fields.reserve(fields.size());
     for (std::string& field : fields)
         line.fields.push_back(format_.trim ? withoutWhiteSpaceAround(field) : std::move(field));

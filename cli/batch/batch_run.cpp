@@ -343,8 +343,7 @@ int BatchRun::finish() {
 LineStatus BatchRun::placeOnSheet(LineJob& job, LineStatus status) {
     try {
         if (status == LineStatus::Written) {
-            const FittedLabel label =
-                fitBatchLabel(run_.request, *run_.sheet, job.line.data, job.line.fields);
+            const FittedLabel label = fitBatchLabel(run_.request, *run_.sheet, job.line.data, job.line.fields);
             if (label.fitted()) {
                 sheet_->place(&label);
                 return status;
