@@ -13,15 +13,6 @@ namespace tarvel::cli {
 
 namespace {
 
-std::string symbologyNames() {
-    std::string names;
-    for (const SymbologyInfo& s : symbologyTable()) {
-        if (!names.empty()) names += ", ";
-        names += s.commandLineName;
-    }
-    return names;
-}
-
 template <std::size_t N>
 std::string formatNames(const FileFormat (&formats)[N]) {
     std::string names;
@@ -249,7 +240,7 @@ std::vector<OptionSpec> commandLineOptions() {
     return {
         OptionSpec{{"h", "help"}, "Zeigt diese Hilfe.", {}, {}},
         OptionSpec{{"v", "version"}, "Zeigt die Version.", {}, {}},
-        withValue("symbology", "Symbologie: " + symbologyNames() + " (Vorgabe: code39).", "NAME"),
+        withValue("symbology", "Symbologie: " + commandLineNames() + " (Vorgabe: code39).", "NAME"),
         withValue("data", "Die Daten eines Strichcodes (ohne Vorgabe; oder --batch).", "TEXT"),
         withValue("addon",
                   "Zusatzzahl mit 2 oder 5 Ziffern rechts neben EAN-13, UPC-A oder ISBN "

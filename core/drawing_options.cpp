@@ -318,21 +318,12 @@ void readMatrixOptions(const Given& given, const SymbologyInfo& info, DrawReques
     r.digitalLinkUppercase = given.flag("dl-uppercase");
 }
 
-std::string symbologyNames() {
-    std::string names;
-    for (const SymbologyInfo& s : symbologyTable()) {
-        if (!names.empty()) names += ", ";
-        names += s.commandLineName;
-    }
-    return names;
-}
-
 Symbology symbologyOption(const Given& given) {
     const std::string symbology = given.value("symbology");
     const std::optional<Symbology> known = symbologyByCommandLineName(symbology);
     if (!known)
         throw OptionError("--symbology: unbekannte Symbologie »" + shown(symbology) +
-                          "« (erlaubt: " + symbologyNames() + ")");
+                          "« (erlaubt: " + commandLineNames() + ")");
     return *known;
 }
 

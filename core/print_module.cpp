@@ -4,16 +4,9 @@
 
 namespace tarvel {
 
-namespace {
-
-constexpr long long kMicrometresPerInch = 25400;
-
-// Nearest integer of a non-negative quotient, halves rounded up.
 long long roundedQuotient(long long numerator, long long denominator) {
     return (2 * numerator + denominator) / (2 * denominator);
 }
-
-}  // namespace
 
 long long exactDotsPerModule(int micrometres, int dpi) {
     return roundedQuotient(static_cast<long long>(micrometres) * dpi, kMicrometresPerInch);

@@ -36,6 +36,11 @@ PrintModule printModule(int micrometres, int dpi);
 // kMaxDotsPerModule.
 long long exactDotsPerModule(int micrometres, int dpi);
 
+inline constexpr long long kMicrometresPerInch = 25400;
+
+// Nearest integer of a non-negative quotient, halves rounded up.
+long long roundedQuotient(long long numerator, long long denominator);
+
 // "0,33 mm", "0,339 mm", "1 mm" (UTF-8): German decimal comma, no trailing
 // zeros beyond the hundredths.
 std::string millimetresUtf8(int micrometres);

@@ -299,6 +299,15 @@ const SymbologyInfo& symbologyInfo(Symbology symbology) {
     return kSymbologies[row];
 }
 
+std::string commandLineNames() {
+    std::string names;
+    for (const SymbologyInfo& s : kSymbologies) {
+        if (!names.empty()) names += ", ";
+        names += s.commandLineName;
+    }
+    return names;
+}
+
 std::string namesReading(Reads setting) {
     std::vector<std::string_view> names;
     for (const SymbologyInfo& info : kSymbologies)

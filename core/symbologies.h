@@ -105,6 +105,8 @@ std::span<const SymbologyInfo> symbologyTable();
 const SymbologyInfo& symbologyInfo(Symbology symbology);
 // The symbology of a command-line name, compared without regard to case.
 std::optional<Symbology> symbologyByCommandLineName(std::string_view name);
+// "code39, i25, …": every command-line name, in the table's order.
+std::string commandLineNames();
 // "EAN-13, UPC-A und ISBN": the names of the symbologies that read `setting`.
 std::string namesReading(Reads setting);
 

@@ -10,17 +10,6 @@
 
 namespace tarvel {
 
-namespace {
-
-constexpr long long kMicrometresPerInch = 25400;
-
-// Nearest integer of a non-negative quotient, halves rounded up.
-long long roundedQuotient(long long numerator, long long denominator) {
-    return (2 * numerator + denominator) / (2 * denominator);
-}
-
-}  // namespace
-
 QString millimetresText(int micrometres) { return QString::fromStdString(millimetresUtf8(micrometres)); }
 
 QString physicalSizeText(const Symbol& moduleSymbol, const PrintModule& m) {

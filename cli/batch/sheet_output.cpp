@@ -8,31 +8,16 @@
 #include <string_view>
 #include <utility>
 
-#include <unicode/utf8.h>
-
 #include <sys/stat.h>
 
 #include "cli/batch/batch_run.h"
 #include "cli/batch/output_directory.h"
 #include "cli/batch/standard_streams.h"
+#include "cli/utf8_text.h"
 
 namespace tarvel::cli {
 
 namespace {
-
-// A UTF-8 text as code points, each ill-formed sequence one U+FFFD.
-Text decodedUtf8(std::string_view utf8) {
-    Text out;
-    out.reserve(utf8.size());
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
-    const auto length = static_cast<std::int32_t>(utf8.size());
-    for (std::int32_t i = 0; i < length;) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        out += c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
-    }
-    return out;
-}
 
 // A filled text as the label's lines: one per line of the text, a CR
 // before its LF dropped.

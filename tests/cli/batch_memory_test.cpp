@@ -17,7 +17,7 @@
 #include "cli/output_files.h"
 #include "export/file_formats.h"
 #include "tests/cli/cli_process.h"
-#include "tests/cli/private_mount.h"
+#include "tests/support/private_mount.h"
 #include "tests/support/sanitizer.h"
 
 namespace {
@@ -89,7 +89,7 @@ TEST(CliBatchMemory, ManyNamedLinesKeepMemoryFlat) {
     QTemporaryDir dir;
     const QString out = dir.path() + "/out";
     ASSERT_TRUE(QDir(dir.path()).mkdir("out"));
-    const clitest::PrivateMount tmpfs(out, 1 << 18);
+    const testsupport::PrivateMount tmpfs(out, 1 << 18);
     ASSERT_EQ(tmpfs.error(), "");
     const long long base = peakKilobytes("{n}", 10000, out);
     ASSERT_GT(base, 0);

@@ -19,9 +19,10 @@
 
 #include "cli/system_errors.h"
 #include "tests/cli/cli_process.h"
-#include "tests/cli/private_mount.h"
+#include "tests/support/private_mount.h"
 
 using namespace clitest;
+using testsupport::PrivateMount;
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "core/sheet_layouts.h"
 #include "tests/cli/cli_process.h"
-#include "tests/cli/private_mount.h"
+#include "tests/support/private_mount.h"
 #include "tests/support/decode.h"
 #include "tests/support/sanitizer.h"
 
@@ -277,7 +277,7 @@ TEST(CliSheet, AFullDiskLeavesTheOldFileAndNoHalfWrittenPdf) {
     QTemporaryDir dir;
     const QString out = dir.filePath("voll");
     ASSERT_TRUE(QDir().mkpath(out));
-    const clitest::PrivateMount tmpfs(out, 8);
+    const testsupport::PrivateMount tmpfs(out, 8);
     ASSERT_EQ(tmpfs.error(), "");
     writeFile(out + "/labels.pdf", "alte Etiketten");
     QByteArray lines;

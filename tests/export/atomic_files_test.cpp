@@ -24,12 +24,13 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "core/errors.h"
 #include "export/atomic_files.h"
 #include "export/picture_export.h"
-#include "core/errors.h"
 #include "tests/export/default_drawing.h"
 #include "tests/export/flush_log.h"
 #include "tests/export/temporary_cwd.h"
+#include "tests/support/private_mount.h"
 
 using namespace tarvel;
 using testsupport::readFile;
@@ -57,40 +58,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 // A tmpfs of a few pages mounted over a directory, in a mount namespace of
 // this thread only, so that nothing outside the test ever sees it. Needs
 // CAP_SYS_ADMIN; error() says why it could not be made.
-class SmallFileSystem {
-public:
-    SmallFileSystem(const QString& path, int pages) : path_(QFile::encodeName(path)) {
-        previous_ = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
-        if (previous_ < 0 || ::unshare(CLONE_NEWNS) != 0) {
-            error_ = std::string("eigener Mount-Namensraum nicht möglich: ") + std::strerror(errno);
-            return;
-        }
-        unshared_ = true;
-        // Keeps the mount from propagating back into the namespace we came from.
-        const QByteArray options = "size=" + QByteArray::number(pages * kPage);
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tarvel-test", path_.constData(), "tmpfs", 0, options.constData()) != 0) {
-            error_ = std::string("tmpfs nicht einhängbar: ") + std::strerror(errno);
-            return;
-        }
-        mounted_ = true;
-    }
-    ~SmallFileSystem() {
-        if (mounted_) ::umount2(path_.constData(), MNT_DETACH);
-        if (unshared_) {
-            EXPECT_EQ(::setns(previous_, CLONE_NEWNS), 0) << std::strerror(errno);
-        }
-        if (previous_ >= 0) ::close(previous_);
-    }
-    const std::string& error() const { return error_; }
-
-private:
-    QByteArray path_;
-    int previous_ = -1;
-    bool unshared_ = false;
-    bool mounted_ = false;
-    std::string error_;
-};
+using SmallFileSystem = testsupport::PrivateMount;
 
 // Fills the file system until no byte is left, then frees `pages` pages.
 void leaveRoom(const QString& directory, long pages) {

@@ -24,6 +24,7 @@
 #include "export/atomic_files.h"
 #include "export/sheet_pdf.h"
 #include "tests/support/decode.h"
+#include "tests/support/private_mount.h"
 
 using namespace tarvel;
 
@@ -261,41 +262,7 @@ TEST(SheetPdf, MemoryHoldsOnePageWhateverTheNumberOfLabels) {
     for (std::size_t i = 2; i < 42; ++i) EXPECT_EQ(document.chunks[i] / 1000, firstPage / 1000) << i;
 }
 
-class SmallFileSystem {
-public:
-    SmallFileSystem(const QString& path, int pages) : path_(QFile::encodeName(path)) {
-        previous_ = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
-        if (previous_ < 0 || ::unshare(CLONE_NEWNS) != 0) {
-            error_ = std::string("eigener Mount-Namensraum nicht möglich: ") + std::strerror(errno);
-            return;
-        }
-        unshared_ = true;
-        const QByteArray options = "size=" + QByteArray::number(pages * 4096);
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tarvel-test", path_.constData(), "tmpfs", 0, options.constData()) != 0) {
-            error_ = std::string("tmpfs nicht einhängbar: ") + std::strerror(errno);
-            return;
-        }
-        mounted_ = true;
-    }
-    ~SmallFileSystem() {
-        if (mounted_) ::umount2(path_.constData(), MNT_DETACH);
-        if (unshared_) {
-            EXPECT_EQ(::setns(previous_, CLONE_NEWNS), 0) << std::strerror(errno);
-        }
-        if (previous_ >= 0) ::close(previous_);
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-    const std::string& error() const { return error_; }
-
-private:
-    QByteArray path_;
-    int previous_ = -1;
-    bool unshared_ = false;
-    bool mounted_ = false;
-    std::string error_;
-};
+using SmallFileSystem = testsupport::PrivateMount;
 
 QStringList entries(const QString& path) {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);

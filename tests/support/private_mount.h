@@ -19,7 +19,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-namespace clitest {
+namespace testsupport {
 
 class PrivateMount {
 public:
@@ -64,4 +64,4 @@ private:
     std::string error_;
 };
 
-}  // namespace clitest
+}  // namespace testsupport
