@@ -174,12 +174,36 @@ QImage sheetPreview(const LabelSheet& sheet, double pixelsPerMillimetre) {
     return preview;
 }
 
+namespace {
+
+// The printer's paper and margins as they were: "Drucken…" of the window
+// prints within the margins it had.
+class PrinterPageKept {
+public:
+    explicit PrinterPageKept(QPrinter& printer)
+        : printer_(printer), layout_(printer.pageLayout()), fullPage_(printer.fullPage()) {}
+    ~PrinterPageKept() {
+        printer_.setFullPage(fullPage_);
+        printer_.setPageLayout(layout_);
+    }
+    PrinterPageKept(const PrinterPageKept&) = delete;
+    PrinterPageKept& operator=(const PrinterPageKept&) = delete;
+
+private:
+    QPrinter& printer_;
+    QPageLayout layout_;
+    bool fullPage_;
+};
+
+}  // namespace
+
 void printLabelSheet(QPrinter& printer, const LabelSheet& sheet) {
+    const PrinterPageKept kept(printer);
     printer.setFullPage(true);
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageSize(QPageSize(QSizeF(millimetres(sheet.layout.pageWidth), millimetres(sheet.layout.pageHeight)),
-                                  QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(millimetres(sheet.layout.pageWidth), millimetres(sheet.layout.pageHeight)),
+                              QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&printer)) throw ConvertError("Der Drucker kann nicht angesprochen werden");
     const double dotsPerMillimetre = printer.resolution() / kMillimetresPerInch;

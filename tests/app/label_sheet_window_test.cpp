@@ -284,7 +284,8 @@ TEST_F(LabelSheetWindow, ACsvFilesColumnIsPickedAndRefusedLinesLeaveEmptyCells) 
     EXPECT_FALSE(text.contains(QStringLiteral("Mutter"))) << text.toStdString();
 }
 
-// "Kopien" repeats each line and "Erstes Etikett" skips the used cells.
+// "Kopien" repeats each line after the cells "Erstes Etikett" skips; what
+// the first sheet does not take goes on a second.
 TEST_F(LabelSheetWindow, CopiesRepeatEachLineAfterTheUsedCells) {
     showEan13();
     const QString csv = writeCsv("EAN\n4006381333931\n9783161484100\n");
@@ -293,22 +294,23 @@ TEST_F(LabelSheetWindow, CopiesRepeatEachLineAfterTheUsedCells) {
         pickLayout(d, "a4-2x8-105x37");
         chooseCsv(d, csv);
         typeNumber(d->firstLabelField, 2);
-        typeNumber(d->copiesField, 2);
-        EXPECT_EQ(d->summaryLabel->text(), QStringLiteral("4 Etiketten auf 1 Bogen"));
+        typeNumber(d->copiesField, 8);
+        EXPECT_EQ(d->summaryLabel->text(), QStringLiteral("16 Etiketten auf 2 B\u00F6gen"));
         savePdf(d, path);
     });
     ASSERT_TRUE(shown.empty()) << shown[0].text.toStdString();
+    EXPECT_EQ(pdfPages(path), 2);
     const QImage page = testsupport::rasterisePdf(testsupport::readFile(path), kDpi);
     ASSERT_FALSE(page.isNull());
     const tarvel::SheetLayout layout = namedLayout("a4-2x8-105x37");
     EXPECT_EQ(darkPixels(page, cellPixels(layout, 0, kDpi / 25.4)), 0);
-    for (int cell : {1, 2}) EXPECT_EQ(cellText(page, layout, cell), "4006381333931") << cell;
-    for (int cell : {3, 4}) EXPECT_EQ(cellText(page, layout, cell), "9783161484100") << cell;
-    EXPECT_EQ(darkPixels(page, cellPixels(layout, 5, kDpi / 25.4)), 0);
+    for (int cell : {1, 8}) EXPECT_EQ(cellText(page, layout, cell), "4006381333931") << cell;
+    for (int cell : {9, 15}) EXPECT_EQ(cellText(page, layout, cell), "9783161484100") << cell;
 }
 
 TEST_F(LabelSheetWindow, PrintingDrawsTheSheetAtItsRealSize) {
     showEan13();
+    const QMarginsF margins = window->printer().pageLayout().margins(QPageLayout::Millimeter);
     bool printed = false;
     inSheetDialog([&](tarvel::LabelSheetDialog* d) {
         pickLayout(d, "a4-3x7-70x42.3");
@@ -321,6 +323,9 @@ TEST_F(LabelSheetWindow, PrintingDrawsTheSheetAtItsRealSize) {
             << d->summaryLabel->text().toStdString();
     });
     ASSERT_TRUE(printed);
+    // The window's own "Drucken…" keeps its printer's margins.
+    EXPECT_FALSE(window->printer().fullPage());
+    EXPECT_EQ(window->printer().pageLayout().margins(QPageLayout::Millimeter), margins);
     ASSERT_TRUE(shown.empty()) << shown[0].text.toStdString();
     const QByteArray pdf = testsupport::readFile(dir.filePath(QStringLiteral("druck.pdf")));
     EXPECT_TRUE(testsupport::pdfPageSize(pdf).contains(QStringLiteral("(A4)")))
