@@ -2,6 +2,7 @@
 
 #include "app/label_sheet_batch.h"
 
+#include <algorithm>
 #include <array>
 
 #include "app/platform.h"
@@ -33,32 +34,36 @@ bool takesOnlyDigitsOrElementStrings(Symbology symbology) {
     }
 }
 
+enum class Field { Start, Plain, Quoted, QuoteInQuoted };
+
+// Where a field stands after the character `c`; `endsField` when it is a
+// separator.
+Field nextField(Field field, QChar c, bool endsField) {
+    switch (field) {
+    case Field::Start: return c == u'"' ? Field::Quoted : endsField ? Field::Start : Field::Plain;
+    case Field::Plain: return endsField ? Field::Start : Field::Plain;
+    case Field::Quoted: return c == u'"' ? Field::QuoteInQuoted : Field::Quoted;
+    case Field::QuoteInQuoted:
+        // A doubled quote is a quote in the text; anything else closes it.
+        return c == u'"' ? Field::Quoted : endsField ? Field::Start : Field::Plain;
+    }
+    return field;
+}
+
 // The separator of the heading, counted as the batch's reader counts it
 // while it does not know it yet: each candidate ends a field, and one
 // standing inside a quoted field is not counted.
 QChar headingSeparator(const QString& heading) {
     constexpr std::array<char16_t, 3> candidates = {u';', u',', u'\t'};
     std::array<int, 3> counts{};
-    enum class Field { Start, Plain, Quoted, QuoteInQuoted } field = Field::Start;
+    Field field = Field::Start;
     for (const QChar c : heading) {
-        std::size_t candidate = 0;
-        while (candidate < candidates.size() && candidates[candidate] != c.unicode()) ++candidate;
-        const bool endsField = candidate < candidates.size();
-        if (endsField && field != Field::Quoted) ++counts[candidate];
-        switch (field) {
-        case Field::Start: field = c == u'"' ? Field::Quoted : endsField ? Field::Start : Field::Plain; break;
-        case Field::Plain:
-            if (endsField) field = Field::Start;
-            break;
-        case Field::Quoted:
-            if (c == u'"') field = Field::QuoteInQuoted;
-            break;
-        case Field::QuoteInQuoted: field = c == u'"' ? Field::Quoted : endsField ? Field::Start : Field::Plain; break;
-        }
+        const auto* candidate = std::find(candidates.begin(), candidates.end(), c.unicode());
+        const bool endsField = candidate != candidates.end();
+        if (endsField && field != Field::Quoted) ++counts[static_cast<std::size_t>(candidate - candidates.begin())];
+        field = nextField(field, c, endsField);
     }
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < counts.size(); ++i)
-        if (counts[i] > counts[best]) best = i;
+    const auto best = static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
     return counts[best] > 0 ? QChar(candidates[best]) : QChar(u',');
 }
 

@@ -33,7 +33,8 @@ namespace {
 
 // A CSV file of labels is a table a spreadsheet saved; a larger file is
 // not one.
-constexpr qint64 kMaxCsvBytes = 64LL * 1024 * 1024;
+constexpr qint64 kMaxCsvMegabytes = 64;
+constexpr qint64 kMaxCsvBytes = kMaxCsvMegabytes * 1024 * 1024;
 constexpr int kMaxCopies = 999;
 
 // "3 × 8 Etiketten 70 × 37 mm (a4-3x8-70x37)"
@@ -244,7 +245,7 @@ bool LabelSheetDialog::useCsvFile(const QString& path) {
         throw InputRejected(QStringLiteral("Die Datei %1 ist gr\u00F6\u00DFer als %2 MB; so gro\u00DF ist "
                                            "keine Tabelle von Etiketten")
                                 .arg(shownName)
-                                .arg(kMaxCsvBytes / (1024 * 1024))
+                                .arg(kMaxCsvMegabytes)
                                 .toStdString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
