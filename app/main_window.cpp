@@ -33,6 +33,7 @@
 
 #include "app/about_dialog.h"
 #include "app/background_export.h"
+#include "app/label_sheet_dialog.h"
 #include "app/module_width_dialog.h"
 #include "app/output_drawing.h"
 #include "app/picture_view.h"
@@ -460,6 +461,14 @@ void MainWindow::print() {
     statusLine->showSaved(
         QStringLiteral("Gedruckt: %1 – %2")
             .arg(describe(module), outputVerdict(paintSymbol(symbol, shown_->dpi), printout, module.printedMicrometres)));
+}
+
+void MainWindow::makeLabelSheet() {
+    if (shown_ && !makePictureCurrent()) return;
+    if (!shown_) throw InputRejected("Es ist kein Barcode f\u00FCr den Etikettenbogen da.");
+    LabelSheetDialog dialog(shown_->request, printer(), this);
+    dialog.setFont(font());
+    dialog.exec();
 }
 
 AboutDialog* MainWindow::aboutDialog() {

@@ -144,6 +144,7 @@ private:
     QAction* aboutAction;
     QAction* saveAsAction;
     QAction* printAction;
+    QAction* labelSheetAction;
     QAction* quitAction;
     // "Ansicht": the picture's magnification on screen.
     QMenu* viewMenu;
@@ -193,6 +194,9 @@ private:
     void exportPicture();
     void saveAs();
     void print();
+    // "Etikettenbogen…": the barcode on show, or the lines of a CSV file
+    // drawn like it, as a sheet of labels printed or saved as PDF.
+    void makeLabelSheet();
     void showAbout();
     // The picture's magnification on screen, remembered for the next start.
     void setZoom(int zoom);

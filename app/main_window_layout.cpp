@@ -323,6 +323,8 @@ void MainWindow::buildLayout() {
     saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     printAction = fileMenu->addAction(QStringLiteral("Dr&ucken\u2026"));
     printAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    // No access key: every letter of its caption is taken.
+    labelSheetAction = fileMenu->addAction(QStringLiteral("Etikettenbogen\u2026"));
     fileMenu->addSeparator();
     aboutAction = fileMenu->addAction(QStringLiteral("&About"));
     quitAction = fileMenu->addAction(QStringLiteral("&Beenden"));
@@ -429,6 +431,7 @@ void MainWindow::nameControls() {
     }
     saveAsAction->setObjectName(QStringLiteral("saveAsAction"));
     printAction->setObjectName(QStringLiteral("printAction"));
+    labelSheetAction->setObjectName(QStringLiteral("labelSheetAction"));
     aboutAction->setObjectName(QStringLiteral("aboutAction"));
     quitAction->setObjectName(QStringLiteral("quitAction"));
     zoomInAction->setObjectName(QStringLiteral("zoomInAction"));
@@ -473,6 +476,7 @@ void MainWindow::connectHandlers() {
             [this](const std::exception_ptr& error) { exportEnded(error); });
     connect(saveAsAction, &QAction::triggered, this, [this] { handle([this] { saveAs(); }); });
     connect(printAction, &QAction::triggered, this, [this] { handle([this] { print(); }); });
+    connect(labelSheetAction, &QAction::triggered, this, [this] { handle([this] { makeLabelSheet(); }); });
     connect(aboutAction, &QAction::triggered, this, [this] { handle([this] { showAbout(); }); });
     connect(quitAction, &QAction::triggered, this, [this] { handle([this] { close(); }); });
     connect(zoomInAction, &QAction::triggered, this, [this] { setZoom(pictureView->zoom() + 1); });

@@ -70,11 +70,13 @@ TEST_F(WindowTest, LayoutMatchesTheDesign) {
     EXPECT_EQ(ui.ratioBox->title(), "&Ratio :");
     EXPECT_EQ(ui.barHeightEdit->toolTip(), "Barcodehoehe in Pixel. Maximaler Wert = 500");
     EXPECT_EQ(ui.fileMenu->title(), "&Datei");
-    // "&About" and "&Beenden" in this order, after saving and printing.
+    // "&About" and "&Beenden" in this order, after saving, printing and the
+    // sheet of labels.
     QStringList commands;
     for (QAction* a : ui.fileMenu->actions()) commands << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(commands, (QStringList{QStringLiteral("&Speichern unter\u2026"), QStringLiteral("Dr&ucken\u2026"),
-                                     QStringLiteral("-"), QStringLiteral("&About"), QStringLiteral("&Beenden")}));
+                                     QStringLiteral("Etikettenbogen\u2026"), QStringLiteral("-"),
+                                     QStringLiteral("&About"), QStringLiteral("&Beenden")}));
     // Tab order from the data field on.
     QWidget* w = ui.dataEdit;
     for (QWidget* next : {static_cast<QWidget*>(ui.barHeightEdit), static_cast<QWidget*>(ui.code39Button)}) {
