@@ -73,7 +73,7 @@ std::vector<cli::BatchLine> linesOf(const QByteArray& file, const cli::BatchForm
     const cli::LineSplitter::Sink sink = [&lines, firstOnly](cli::BatchLine&& line) {
         if (!firstOnly || lines.empty()) lines.push_back(std::move(line));
     };
-    splitter.feed(file.constData(), file.size(), sink);
+    splitter.feed(file.constData(), static_cast<std::size_t>(file.size()), sink);
     splitter.finish(sink);
     return lines;
 }
@@ -91,13 +91,15 @@ CsvHeading readCsvHeading(const QByteArray& file) {
         return heading;
     }
     const cli::BatchLine& line = first.front();
-    if (line.number != 1 || !line.problem.isEmpty()) {
-        heading.problem = QStringLiteral("Die erste Zeile nennt keine Spalten: %1")
-                              .arg(line.number != 1 ? QStringLiteral("keine Daten") : line.problem);
+    if (line.number != 1 || !line.problem.empty()) {
+        heading.problem =
+            QStringLiteral("Die erste Zeile nennt keine Spalten: %1")
+                .arg(line.number != 1 ? QStringLiteral("keine Daten") : QString::fromStdString(line.problem));
         return heading;
     }
-    heading.separator = headingSeparator(line.data);
-    for (const QString& name : cli::csvFields(line.data, heading.separator)) heading.columns << name.trimmed();
+    heading.separator = headingSeparator(QString::fromStdString(line.data));
+    for (const std::string& name : cli::csvFields(line.data, heading.separator.unicode()))
+        heading.columns << QString::fromStdString(name).trimmed();
     return heading;
 }
 
@@ -105,7 +107,7 @@ std::vector<CsvRecord> readCsvRecords(const QByteArray& file, const CsvHeading& 
                                       Symbology symbology) {
     cli::BatchFormat format;
     format.column = column;
-    format.separator = heading.separator;
+    format.separator = heading.separator.unicode();
     format.header = true;
     format.refuseScientificNumbers = takesOnlyDigitsOrElementStrings(symbology);
     format.keepFields = true;
@@ -113,9 +115,9 @@ std::vector<CsvRecord> readCsvRecords(const QByteArray& file, const CsvHeading& 
     for (cli::BatchLine& line : linesOf(file, format, false)) {
         CsvRecord record;
         record.line = line.number;
-        record.data = line.data.toStdString();
-        record.problem = line.problem;
-        record.notice = line.notice;
+        record.data = std::move(line.data);
+        record.problem = QString::fromStdString(line.problem);
+        record.notice = QString::fromStdString(line.notice);
         record.fields = std::move(line.fields);
         records.push_back(std::move(record));
     }
@@ -143,11 +145,10 @@ FittedLabel fitSheetLabel(const DrawRequest& request, const SheetLayout& layout,
 }
 
 QString fileErrorText(const FileSystemError& error) {
-    return QStringLiteral("%1: %2").arg(QString::fromUtf8(error.what()), cli::errorCause(error.cause()));
+    return QStringLiteral("%1: %2").arg(QString::fromUtf8(error.what()),
+                                        QString::fromStdString(cli::errorCause(error.cause())));
 }
 
-QString windows1252Text(const std::string& bytes) {
-    return cli::decodeWindows1252(QByteArray::fromStdString(bytes)).text;
-}
+QString windows1252Text(const std::string& bytes) { return QString::fromStdString(cli::decodeWindows1252(bytes).text); }
 
 }  // namespace tarvel
