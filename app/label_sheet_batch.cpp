@@ -18,22 +18,6 @@ namespace tarvel {
 
 namespace {
 
-// Data that are digits or a GS1 element string: a spreadsheet's number in
-// scientific notation is never such data, as tarvel-cli refuses it.
-// Code 39, Code 128 A, B and its automatic choice, QR Code and Data Matrix
-// take free text, where "4E+12" may be meant as it stands.
-bool takesOnlyDigitsOrElementStrings(Symbology symbology) {
-    switch (symbology) {
-    case Symbology::Code39:
-    case Symbology::Code128A:
-    case Symbology::Code128B:
-    case Symbology::Code128Auto:
-    case Symbology::QRCode:
-    case Symbology::DataMatrix: return false;
-    default: return true;
-    }
-}
-
 enum class Field { Start, Plain, Quoted, QuoteInQuoted };
 
 // Where a field stands after the character `c`; `endsField` when it is a
@@ -109,7 +93,7 @@ std::vector<CsvRecord> readCsvRecords(const QByteArray& file, const CsvHeading& 
     format.column = column;
     format.separator = heading.separator.unicode();
     format.header = true;
-    format.refuseScientificNumbers = takesOnlyDigitsOrElementStrings(symbology);
+    format.refuseScientificNumbers = cli::refusesScientificNumbers(symbology);
     format.keepFields = true;
     std::vector<CsvRecord> records;
     for (cli::BatchLine& line : linesOf(file, format, false)) {

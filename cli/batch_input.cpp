@@ -399,4 +399,35 @@ ReadEnd readBatch(int fd, int wakeFd, const BatchFormat& format, const LinesSink
     return ReadEnd::Complete;
 }
 
+// Data that are digits, or a GS1 element string (which starts with the
+// digits of an application identifier): a spreadsheet's number in
+// scientific notation is never such data. Code 39, Code 128 A, B and its
+// automatic choice, QR Code and Data Matrix take free text, where "4E+12"
+// may be meant as it stands.
+bool refusesScientificNumbers(Symbology symbology) {
+    switch (symbology) {
+    case Symbology::Code39:
+    case Symbology::Code128A:
+    case Symbology::Code128B:
+    case Symbology::Code128Auto:
+    case Symbology::QRCode:
+    case Symbology::DataMatrix: return false;
+    case Symbology::Interleaved2of5:
+    case Symbology::EAN13:
+    case Symbology::EAN8:
+    case Symbology::Code128C:
+    case Symbology::Code128GS1:
+    case Symbology::GS1_128:
+    case Symbology::UPCA:
+    case Symbology::UPCE:
+    case Symbology::ISBN:
+    case Symbology::ITF14:
+    case Symbology::GS1QRCode:
+    case Symbology::GS1DataMatrix:
+    case Symbology::DigitalLink:
+    case Symbology::IfaPpn: return true;
+    }
+    return false;
+}
+
 }  // namespace tarvel::cli

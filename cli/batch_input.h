@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cli/text_encoding.h"
+#include "core/drawing.h"
 
 namespace tarvel::cli {
 
@@ -150,5 +151,10 @@ CsvField csvField(std::string_view line, int column, char32_t separator);
 // Every field of a CSV line, read as csvField reads one (an unclosed quote
 // takes the rest of the line).
 std::vector<std::string> csvFields(std::string_view line, char32_t separator);
+
+// Whether a batch of this symbology refuses a spreadsheet's number in
+// scientific notation ("4,00638E+12"): its data are digits or a GS1 element
+// string, which such a number never is.
+bool refusesScientificNumbers(Symbology symbology);
 
 }  // namespace tarvel::cli
