@@ -20,6 +20,7 @@
 
 #include "tarvel.h"
 #include "tests/cli/cli_process.h"
+#include "tests/support/process_facts.h"
 
 namespace {
 
@@ -395,13 +396,7 @@ TEST(Threads, DrawTheSameBytesAsOne) {
 // Every library libtarvel needs at run time, as the dynamic section names
 // them; none is Qt's.
 TEST(Library, LinksNoQt) {
-    const std::string command = "readelf -d '" + std::string(TARVEL_LIBRARY_PATH) + "'";
-    FILE* readelf = ::popen(command.c_str(), "r");
-    ASSERT_NE(readelf, nullptr);
-    std::string dynamic;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, readelf)) > 0;) dynamic.append(buffer, n);
-    ASSERT_EQ(::pclose(readelf), 0) << command;
+    const std::string dynamic = testsupport::dynamicSection(TARVEL_LIBRARY_PATH);
     ASSERT_NE(dynamic.find("(NEEDED)"), std::string::npos) << dynamic;
     ASSERT_NE(dynamic.find("Shared library: [libc.so.6]"), std::string::npos) << dynamic;
     EXPECT_EQ(dynamic.find("libQt"), std::string::npos) << dynamic;

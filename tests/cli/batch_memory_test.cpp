@@ -18,6 +18,7 @@
 #include "export/file_formats.h"
 #include "tests/cli/cli_process.h"
 #include "tests/support/private_mount.h"
+#include "tests/support/process_facts.h"
 #include "tests/support/sanitizer.h"
 
 namespace {
@@ -71,11 +72,7 @@ long long peakKilobytes(const QString& nameTemplate, int lines, const QString& o
         process.waitForReadyRead(1000);
         readResults();
     }
-    long long peak = -1;
-    QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& field : status.readAll().split('\n'))
-            if (field.startsWith("VmHWM:")) peak = field.mid(6).trimmed().split(' ').first().toLongLong();
+    const long long peak = testsupport::peakKilobytes(static_cast<pid_t>(process.processId()));
     process.closeWriteChannel();
     if (!process.waitForFinished(60000) || process.exitCode() != 0) return -1;
     return peak;

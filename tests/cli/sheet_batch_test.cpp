@@ -21,8 +21,9 @@
 
 #include "core/sheet_layouts.h"
 #include "tests/cli/cli_process.h"
-#include "tests/support/private_mount.h"
 #include "tests/support/decode.h"
+#include "tests/support/private_mount.h"
+#include "tests/support/process_facts.h"
 #include "tests/support/sanitizer.h"
 
 namespace {
@@ -367,11 +368,7 @@ long long peakKilobytes(int labels, const QString& directory) {
         process.waitForReadyRead(1000);
         readResults();
     }
-    long long peak = -1;
-    QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& field : status.readAll().split('\n'))
-            if (field.startsWith("VmHWM:")) peak = field.mid(6).trimmed().split(' ').first().toLongLong();
+    const long long peak = testsupport::peakKilobytes(static_cast<pid_t>(process.processId()));
     process.closeWriteChannel();
     if (!process.waitForFinished(120000) || process.exitCode() != 0) return -1;
     return peak;
