@@ -23,6 +23,17 @@ Text fromAscii(std::string_view ascii) {
     return Text(ascii.begin(), ascii.end());
 }
 
+namespace {
+
+// The Default_Ignorable_Code_Points of Unicode's DerivedCoreProperties.txt
+// outside the categories hasVisibleForm() refuses: the Hangul fillers,
+// letters that show nothing. (ICU's u_hasBinaryProperty() would answer it
+// too, but pulls ICU's 30 MB data library into every program that links
+// this; the tests compare the two over every code point.)
+bool isHangulFiller(char32_t c) { return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0; }
+
+}  // namespace
+
 bool hasVisibleForm(char32_t c) {
     if (c == U' ') return true;
     if (c > 0x10FFFF) return false;
@@ -38,7 +49,7 @@ bool hasVisibleForm(char32_t c) {
         case U_SPACE_SEPARATOR:
         case U_LINE_SEPARATOR:
         case U_PARAGRAPH_SEPARATOR: return false;
-        default: return !u_hasBinaryProperty(codePoint, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+        default: return !isHangulFiller(c);
     }
 }
 

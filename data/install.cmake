@@ -68,6 +68,8 @@ add_custom_target(uninstall
 function(tarvel_install_command_line)
   if(TARGET tarvel-cli)
     install(TARGETS tarvel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # Its decoder for --verify, which it loads from beside its own place.
+    install(TARGETS tarvel_reader_module LIBRARY DESTINATION ${TARVEL_READER_DESTINATION})
     if(TARGET tarvel_install_tests)
       target_compile_definitions(tarvel_install_tests PRIVATE TARVEL_INSTALLS_CLI=1)
       add_dependencies(tarvel_install_tests tarvel-cli)

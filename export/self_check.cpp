@@ -1,21 +1,15 @@
 #include "export/self_check.h"
 
-#include <ZXing/BarcodeFormat.h>
-#include <ZXing/ReadBarcode.h>
-
 #include <cstdio>
 #include <utility>
 
 #include "core/drawing_options.h"
 #include "core/text.h"
+#include "export/symbol_reader.h"
 
 namespace tarvel {
 
 namespace {
-
-ZXing::BarcodeFormat decoderFormat(const SymbologyInfo& info) {
-    return ZXing::BarcodeFormatFromString(std::string(info.decoderFormat));
-}
 
 // Bytes as a message shows them: "00 FF 1D".
 std::string hexBytes(const std::string& bytes) {
@@ -37,30 +31,17 @@ std::string shown(const std::string& utf8) { return shownValue(utf8); }
 ReadBack readBack(const GreyPixels& picture, Symbology symbology, bool withAddOn) {
     ReadBack out;
     if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return out;
-    ZXing::DecodeHints hints;
     const SymbologyInfo& info = symbologyInfo(symbology);
-    hints.setFormats(decoderFormat(info));
-    hints.setTryHarder(true);
-    hints.setTryRotate(false);
-    // A drawn add-on is looked for on every row first (a row through the
-    // main symbol's top may miss the add-on below its digits), and the main
-    // symbol alone on a second pass; a symbol without one is read once.
-    hints.setEanAddOnSymbol(withAddOn ? ZXing::EanAddOnSymbol::Require : ZXing::EanAddOnSymbol::Ignore);
+    const std::string format(info.decoderFormat);
     // Code 128's characters above 127 are Latin-1 (ISO/IEC 15417); left to
     // guess, the decoder takes some runs of them for another character set.
     // A matrix symbol names its character set by its ECI, and is held
     // against its bytes.
-    if (!info.isMatrix()) hints.setCharacterSet("ISO-8859-1");
-    const ZXing::ImageView view(picture.pixels, picture.width, picture.height, ZXing::ImageFormat::Lum,
-                                picture.rowBytes);
-    ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid() && withAddOn)
-        result = ZXing::ReadBarcode(view, hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Ignore));
-    out.readable = result.isValid();
-    if (out.readable) {
-        out.text = result.text();
-        if (info.isMatrix()) out.bytes.assign(result.bytes().begin(), result.bytes().end());
-    }
+    ReaderAnswer answer = readSymbol(
+        {picture.pixels, picture.width, picture.height, picture.rowBytes, format.c_str(), withAddOn, !info.isMatrix()});
+    out.readable = answer.readable;
+    out.text = std::move(answer.text);
+    if (info.isMatrix()) out.bytes = std::move(answer.bytes);
     return out;
 }
 

@@ -137,7 +137,8 @@ TEST(CliBatchHandOver, ABatchBeyondTheHeldLinesComesOutWholeAndInOrder) {
 // to standard output still fails it, in one mode as in the other.
 TEST(CliBatchHandOver, ARunWithoutTextStillFailsOnUnwritableResults) {
     QTemporaryDir dir;
-    const CliSetup full{QStringLiteral("/dev/full"), {}, {}};
+    CliSetup full;
+    full.standardOutputFile = QStringLiteral("/dev/full");
     for (const QStringList& arguments :
          {QStringList{"--text-size", "0", "--batch", "-", "--out", "b", "--formats", "bmp"},
           QStringList{"--text-size", "0", "--data", "AB", "--out", "s", "--formats", "bmp"},

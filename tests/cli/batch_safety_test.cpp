@@ -135,7 +135,8 @@ TEST(CliBatch, AFolderThatCannotBeMadeNamesItsCause) {
 
 TEST(CliOutput, ResultsThatCannotBeWrittenFailTheRun) {
     QTemporaryDir dir;
-    const CliSetup full{QStringLiteral("/dev/full"), {}, {}};
+    CliSetup full;
+    full.standardOutputFile = QStringLiteral("/dev/full");
     const CliResult single = runCli({"--data", "AB", "--out", "o", "--formats", "svg"}, dir.path(), {}, full);
     EXPECT_EQ(single.exitCode, 1);
     EXPECT_TRUE(errorsOf(single).contains("Die Standardausgabe kann nicht geschrieben werden")) << single.err.toStdString();

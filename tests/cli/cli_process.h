@@ -40,6 +40,7 @@ struct CliSetup {
     QString standardOutputFile;            // instead of a pipe, e.g. /dev/full
     std::function<void()> inChild;         // runs in the child before tarvel-cli starts
     QString program;                       // another copy of tarvel-cli to run
+    std::map<QString, QString> environment;  // further variables, e.g. LD_DEBUG
 };
 
 inline CliResult runCli(const QStringList& arguments, const QString& workingDirectory, const QByteArray& input = {},
@@ -51,6 +52,7 @@ inline CliResult runCli(const QStringList& arguments, const QString& workingDire
     environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
     environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":987"));  // no such display
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (const auto& [name, value] : setup.environment) environment.insert(name, value);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingDirectory);
     process.start(setup.program.isEmpty() ? QStringLiteral(TARVEL_CLI_PATH) : setup.program, arguments);

@@ -313,7 +313,8 @@ TEST(CliBatchEnd, AnOutputDirectoryThatTakesNoFileEndsTheBatchAtTheFirstLine) {
 TEST(CliBatchEnd, AFullStandardOutputEndsTheBatchAtTheFirstFailedWrite) {
     constexpr int kLines = 30000;
     QTemporaryDir dir;
-    const CliSetup full{QStringLiteral("/dev/full"), {}, {}};
+    CliSetup full;
+    full.standardOutputFile = QStringLiteral("/dev/full");
     const CliResult run =
         runCli(kBars + QStringList{"--name", "{n}", "--batch", "-", "--out", "out"}, dir.path(), numbers(kLines), full);
     EXPECT_EQ(run.exitCode, 1);

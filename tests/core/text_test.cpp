@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include "core/errors.h"
 #include "core/text.h"
@@ -64,6 +65,20 @@ TEST(NamedCharacter, CharactersWithoutAVisibleFormAreNamedByTheirCode) {
         {char32_t{0x110000}, "U+110000"},  // beyond Unicode
     };
     for (const auto& [c, named] : cases) EXPECT_EQ(namedCharacter(c), named) << static_cast<unsigned long>(c);
+}
+
+// Of the characters that show nothing, Unicode's Default_Ignorable_Code_Point
+// decides those of the categories that may show something: the same
+// verdict as ICU's for every code point.
+TEST(NamedCharacter, DefaultIgnorablesAgreeWithIcuForEveryCodePoint) {
+    for (UChar32 c = 0; c <= 0x10FFFF; ++c) {
+        if (!hasVisibleForm(static_cast<char32_t>(c))) continue;
+        ASSERT_FALSE(u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) << "U+" << std::hex << c;
+    }
+    for (char32_t filler : {U'\u115F', U'\u1160', U'\u3164', U'\uFFA0'}) {
+        EXPECT_TRUE(u_hasBinaryProperty(static_cast<UChar32>(filler), UCHAR_DEFAULT_IGNORABLE_CODE_POINT));
+        EXPECT_FALSE(hasVisibleForm(filler));
+    }
 }
 
 TEST(NamedCharacter, IntegerMessagesShowInvisibleCharactersByTheirCode) {

@@ -99,7 +99,7 @@ TEST(Install, PutsEveryFileInPlaceForValidatorsAndUninstallRemovesThem) {
         QStringLiteral("lib/pkgconfig/tarvel.pc"),
     };
 #ifdef TARVEL_INSTALLS_CLI
-    expected << QStringLiteral("bin/tarvel-cli");
+    expected << QStringLiteral("bin/tarvel-cli") << QStringLiteral("lib/tarvel/libtarvel-reader.so");
 #endif
     const QList<int> iconSizes = {16, 32, 48, 64, 128, 256};
     for (int size : iconSizes)
@@ -113,6 +113,17 @@ TEST(Install, PutsEveryFileInPlaceForValidatorsAndUninstallRemovesThem) {
             EXPECT_TRUE(info.isExecutable()) << program.toStdString();
         }
     }
+#ifdef TARVEL_INSTALLS_CLI
+    // The installed command line loads its decoder from the installed tree.
+    QTemporaryDir out;
+    const ToolRun verified =
+        run(prefix.filePath(QStringLiteral("bin/tarvel-cli")),
+            {QStringLiteral("--symbology"), QStringLiteral("ean13"), QStringLiteral("--data"),
+             QStringLiteral("400638133393"), QStringLiteral("--verify"), QStringLiteral("--formats"),
+             QStringLiteral("png"), QStringLiteral("--out"), out.path()});
+    EXPECT_EQ(verified.exitCode, 0) << verified.output.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("Bar.png"))));
+#endif
     // The built-in face's licence, as the checkout has it.
     QFile licence(prefix.filePath(QStringLiteral("share/doc/tarvel/fonts/OFL.txt"))),
         licenceSource(QStringLiteral(TARVEL_SOURCE_DIR "/data/fonts/OFL.txt"));
