@@ -1,6 +1,6 @@
-// tarvel-cli starts on the C libraries of the system alone: no Qt, no
-// libstdc++, ICU, FreeType or libpng of their own (they are in the
-// program), and neither zxing-cpp nor HarfBuzz nor fontconfig, which it
+// tarvel-cli starts on the C library of the system alone: no Qt, no
+// libstdc++, ICU, FreeType, libpng, libjpeg or libxxhash of their own (they
+// are in the program), and neither zxing-cpp nor HarfBuzz nor fontconfig, which it
 // loads only when a symbol is read back or a text needs them.
 
 #include <QDir>
@@ -38,8 +38,8 @@ TEST(CliStart, TheProgramNamesOnlyTheSystemsCLibraries) {
     const std::set<std::string> needed = neededLibraries(TARVEL_CLI_PATH);
     ASSERT_TRUE(needed.contains("libc.so.6"));
     // The sanitizers' run-time libraries come with the sanitizer build.
-    const std::set<std::string> allowed = {"libc.so.6",      "libm.so.6",    "ld-linux-x86-64.so.2", "libjpeg.so.62",
-                                           "libxxhash.so.0", "libasan.so.8", "libubsan.so.1"};
+    const std::set<std::string> allowed = {"libc.so.6", "libm.so.6", "ld-linux-x86-64.so.2", "libasan.so.8",
+                                           "libubsan.so.1"};
     for (const std::string& library : needed) EXPECT_TRUE(allowed.contains(library)) << library;
 }
 
