@@ -1,13 +1,30 @@
 # libtarvel: the drawing of tarvel-cli as a shared library with a C API
-# (api/tarvel.h), installed with its header and a pkg-config file. Only the
-# C API is exported: the sources are built with hidden visibility, the
-# static libraries it is made from stay inside (--exclude-libs), and the
-# version script lets nothing else out.
+# (api/tarvel.h) and, for C++ callers, the core's requests and results
+# (TARVEL_CORE_HEADERS), installed with their headers and a pkg-config
+# file. Only these are exported: the sources are built with hidden
+# visibility, the core's installed headers mark what is the C++ API
+# (TARVEL_CORE_API, core/library_export.h), and the version script lets
+# only the C API and the tarvel namespace out. (--exclude-libs would hide
+# the core's marked symbols too, since it comes in as a static library.)
 
 include(GNUInstallDirs)
 
-# The static libraries go into a shared one.
-set_target_properties(tarvel_core tarvel_render tarvel_export PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# The static libraries go into a shared one, their symbols hidden but for
+# the core's C++ API; the programs that link them statically are the same
+# with it.
+set_target_properties(tarvel_core tarvel_render tarvel_export PROPERTIES
+  POSITION_INDEPENDENT_CODE ON
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON)
+
+# The core's C++ API: the headers of the requests and results and of the
+# symbology table, closed under their includes (tests/install/ checks that
+# they compile alone). They include each other as "core/x.h", as in the
+# source tree, so they are installed as include/tarvel/core/x.h and
+# tarvel.pc adds include/tarvel to the search path: the installed headers
+# are the source's, unchanged.
+set(TARVEL_CORE_HEADERS core/library_export.h core/text.h core/symbol.h core/errors.h core/drawing.h
+  core/symbologies.h)
 
 set(TARVEL_LIBRARY_SYMBOLS ${CMAKE_CURRENT_SOURCE_DIR}/api/exported_symbols.map)
 add_library(tarvel_library SHARED api/tarvel.cpp api/file_renderer.cpp)
@@ -25,7 +42,6 @@ target_include_directories(tarvel_library INTERFACE
 target_link_libraries(tarvel_library PRIVATE tarvel_export tarvel_render tarvel_core)
 target_link_options(tarvel_library PRIVATE
   "LINKER:--version-script=${TARVEL_LIBRARY_SYMBOLS}"
-  "LINKER:--exclude-libs,ALL"
   "LINKER:--as-needed")
 
 # A component of its own, so that `cmake --install build --component
@@ -33,6 +49,7 @@ target_link_options(tarvel_library PRIVATE
 install(TARGETS tarvel_library
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
   PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT library)
+install(FILES ${TARVEL_CORE_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarvel/core COMPONENT library)
 
 # tarvel.pc names the prefix the install goes to (`cmake --install build
 # --prefix DIR` included), so it is written when installing: the build

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/library_export.h"
 #include "core/symbol.h"
 #include "core/text.h"
 
@@ -167,16 +168,16 @@ struct DrawOutcome {
 // The settings a symbology's drawing reads besides the factor and the quiet
 // zone (core/symbologies.h has them all): only Code 39 and Interleaved 2 of
 // 5 have wide elements, and EAN prints its digits in sizes of its own.
-bool readsRatio(Symbology symbology);
-bool readsTextSize(Symbology symbology);
+TARVEL_CORE_API bool readsRatio(Symbology symbology);
+TARVEL_CORE_API bool readsTextSize(Symbology symbology);
 
 // Whether the symbol of a request may carry text: the text line, EAN's and
 // UPC's digits, an ISBN's heading, an add-on's digits. Without it the
 // drawing is bars alone, which need no fonts.
-bool mayDrawText(const DrawRequest& request);
+TARVEL_CORE_API bool mayDrawText(const DrawRequest& request);
 
 // Never throws for bad input: every refusal comes back in the outcome.
 // (std::bad_alloc may still escape.)
-DrawOutcome draw(const DrawRequest& request);
+TARVEL_CORE_API DrawOutcome draw(const DrawRequest& request);
 
 }  // namespace tarvel

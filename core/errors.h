@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/library_export.h"
 #include "core/text.h"
 
 namespace tarvel {
@@ -13,19 +14,19 @@ namespace tarvel {
 // A failure the user must correct before anything goes on: shown in the
 // default error box (error icon, application title, full stop appended).
 // Used for texts that are no integer and for files that cannot be written.
-class ConvertError : public std::runtime_error {
+class TARVEL_CORE_API ConvertError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // Input that a drawing cannot use: shown in a warning box titled "Warnung".
-class InputRejected : public std::runtime_error {
+class TARVEL_CORE_API InputRejected : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // "'%s' ist kein gültiger Integerwert" for the given text, its characters
 // without a visible form named by their code (see shownText).
-std::string notAnIntegerMessage(TextView text);
+TARVEL_CORE_API std::string notAnIntegerMessage(TextView text);
 
 }  // namespace tarvel

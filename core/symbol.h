@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/library_export.h"
 #include "core/text.h"
 
 namespace tarvel {
@@ -74,11 +75,11 @@ struct PictureSize {
 // The picture of the width-pattern symbologies: `modules` modules between
 // the quiet zones, the bars, and when there is a text line, TextSize + 7
 // pixels for it.
-PictureSize textLinePicture(long long modules, const DrawSettings& s);
+TARVEL_CORE_API PictureSize textLinePicture(long long modules, const DrawSettings& s);
 
 // The picture of a matrix symbol of columns × rows modules, the quiet zone
 // on all four sides.
-PictureSize matrixPicture(long long columns, long long rows, const DrawSettings& s);
+TARVEL_CORE_API PictureSize matrixPicture(long long columns, long long rows, const DrawSettings& s);
 
 // Throws InputRejected unless both sides lie within 1..kMaxPictureSide and
 // the area within kMaxPictureArea; the message names what makes the picture
@@ -86,13 +87,13 @@ PictureSize matrixPicture(long long columns, long long rows, const DrawSettings&
 // only the quiet zones make it so, the bar height or the text size when it
 // is too tall for its width. Callers compute the size in 64 bits before
 // anything else, so that no setting can overflow the geometry.
-void requirePictureSize(const PictureSize& size);
+TARVEL_CORE_API void requirePictureSize(const PictureSize& size);
 
 // The text line under the bars, or nothing when TextSize is 0.
-std::vector<TextItem> textLine(const DrawSettings& s, TextView text);
+TARVEL_CORE_API std::vector<TextItem> textLine(const DrawSettings& s, TextView text);
 
 // Every "3" becomes "2": the wide elements of the ratio 1 : 2.
-std::string narrowed(std::string_view pattern);
+TARVEL_CORE_API std::string narrowed(std::string_view pattern);
 
 // The drawing cursor with the two ways of painting at it.
 class SymbolBuilder {
@@ -102,23 +103,23 @@ public:
 
     // Digits give element widths in modules, bar first; painted as
     // (bar, space) pairs, the last space advancing the cursor too.
-    void widthPattern(std::string_view pattern, int bottom);
+    TARVEL_CORE_API void widthPattern(std::string_view pattern, int bottom);
 
     // One character per module, "1" dark; adjacent dark modules form one bar.
-    void modulePattern(std::string_view modules, int bottom);
+    TARVEL_CORE_API void modulePattern(std::string_view modules, int bottom);
 
     // Bars over the rows top..bottom-1 instead of from the top edge.
-    void modulePattern(std::string_view modules, int top, int bottom);
+    TARVEL_CORE_API void modulePattern(std::string_view modules, int top, int bottom);
 
     // A rectangle anywhere (a bearer bar); the cursor does not move.
-    void rectangle(int x1, int x2, int top, int bottom);
+    TARVEL_CORE_API void rectangle(int x1, int x2, int top, int bottom);
 
     void advance(int pixels) { x_ += pixels; }
     int x() const { return x_; }
 
     // The finished symbol; its size was checked by requirePictureSize
     // before painting began.
-    Symbol build(const PictureSize& size, std::vector<TextItem> texts);
+    TARVEL_CORE_API Symbol build(const PictureSize& size, std::vector<TextItem> texts);
 
 private:
     void bar(int x1, int x2, int bottom, int top = 0);

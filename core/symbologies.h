@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/drawing.h"
+#include "core/library_export.h"
 #include "core/symbol.h"
 
 namespace tarvel {
@@ -99,22 +100,22 @@ struct SymbologyInfo {
 };
 
 // Every symbology, in the order of the Symbology enum.
-std::span<const SymbologyInfo> symbologyTable();
+TARVEL_CORE_API std::span<const SymbologyInfo> symbologyTable();
 // The row of a symbology; a value outside the enum (cast from a number) is
 // refused with InputRejected.
-const SymbologyInfo& symbologyInfo(Symbology symbology);
+TARVEL_CORE_API const SymbologyInfo& symbologyInfo(Symbology symbology);
 // The symbology of a command-line name, compared without regard to case.
-std::optional<Symbology> symbologyByCommandLineName(std::string_view name);
+TARVEL_CORE_API std::optional<Symbology> symbologyByCommandLineName(std::string_view name);
 // "code39, i25, …": every command-line name, in the table's order.
-std::string commandLineNames();
+TARVEL_CORE_API std::string commandLineNames();
 // "EAN-13, UPC-A und ISBN": the names of the symbologies that read `setting`.
-std::string namesReading(Reads setting);
+TARVEL_CORE_API std::string namesReading(Reads setting);
 
 // The one quiet zone setting, in pixels, for both sides alike, that gives
 // the request's drawing at least the standard's quiet zone on every side.
 // White the drawing adds of its own (the room for EAN-13's leading digit)
 // counts towards it.
-int standardQuietZone(const DrawRequest& request);
+TARVEL_CORE_API int standardQuietZone(const DrawRequest& request);
 
 // The quiet zone settings, in pixels, that give the request's drawing the
 // standard's quiet zone on each side (EAN-13: 11 modules left, 7 right;
@@ -125,10 +126,10 @@ int standardQuietZone(const DrawRequest& request);
 struct QuietZoneSettings {
     int left = 0, right = 0;
 };
-QuietZoneSettings standardQuietZones(const DrawRequest& request);
+TARVEL_CORE_API QuietZoneSettings standardQuietZones(const DrawRequest& request);
 
 // Sets the request's quiet zones to the standard's.
-void useStandardQuietZones(DrawRequest& request);
+TARVEL_CORE_API void useStandardQuietZones(DrawRequest& request);
 
 // What the standard calls the nominal size of EAN and UPC (GS1 General
 // Specifications, Symbol Specification Table 1: the module of 0.33 mm, the
@@ -143,16 +144,16 @@ struct NominalSize {
     int barHeightModules = 0;
 };
 // Nothing for a symbology whose standard sets no nominal size.
-std::optional<NominalSize> nominalSize(Symbology symbology);
+TARVEL_CORE_API std::optional<NominalSize> nominalSize(Symbology symbology);
 
 // The names of the symbologies with a nominal size: "EAN-13, EAN-8, …".
-std::string namesWithNominalSize();
+TARVEL_CORE_API std::string namesWithNominalSize();
 
 // Sets the request to the nominal size's bar height and the standard's
 // quiet zones, at one pixel per module (the drawing of a size on paper,
 // whose module width the caller sets to the nominal one, rounded to whole
 // dots). The request's symbology must have a nominal size.
-void useNominalSize(DrawRequest& request);
+TARVEL_CORE_API void useNominalSize(DrawRequest& request);
 
 enum class ShortfallKind { QuietZone, BarHeight, ModuleWidth, Ratio };
 
@@ -176,8 +177,8 @@ inline constexpr unsigned kEveryShortfallKind = ~0u;
 // module has its figures named in modules, as the user gave them. Only the kinds in `described`
 // get their message, the others an empty one: a batch names each kind once
 // and need not word it again for every line.
-std::vector<Shortfall> shortfalls(const DrawRequest& request, const Symbol& symbol,
-                                  std::optional<int> moduleMicrometres = std::nullopt,
-                                  unsigned described = kEveryShortfallKind);
+TARVEL_CORE_API std::vector<Shortfall> shortfalls(const DrawRequest& request, const Symbol& symbol,
+                                                  std::optional<int> moduleMicrometres = std::nullopt,
+                                                  unsigned described = kEveryShortfallKind);
 
 }  // namespace tarvel
