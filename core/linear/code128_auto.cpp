@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "core/errors.h"
@@ -115,13 +116,25 @@ constexpr std::array<StandingSteps, kStates> kStanding = [] {
 // (code set A only, both, B only) and whether it is extended.
 constexpr std::size_t kItemKinds = 8;
 
-std::size_t itemKind(TextView items, std::size_t i) {
-    const char32_t x = items[i];
+// The kind of an item on its own, every item but a digit pair.
+constexpr std::size_t singleItemKind(char32_t x) {
     if (x == kCode128Fnc1Item) return 0;
-    if (i + 1 < items.size() && isDigit(x) && isDigit(items[i + 1])) return 1;
     const char32_t base = x & 0x7F;
     const std::size_t where = base < 32 ? 0 : base < 96 ? 1 : 2;
     return 2 + where * 2 + (x >= 128 ? 1 : 0);
+}
+
+// Looked up rather than worked out by branches: in a text of letters and
+// digits mixed the branches would be guessed wrong item after item.
+constexpr std::array<std::uint8_t, kCode128Fnc1Item + 1> kSingleItemKind = [] {
+    std::array<std::uint8_t, kCode128Fnc1Item + 1> kinds{};
+    for (char32_t x = 0; x <= kCode128Fnc1Item; ++x) kinds[x] = static_cast<std::uint8_t>(singleItemKind(x));
+    return kinds;
+}();
+
+// The kind of item x, followed by a digit or not.
+constexpr std::size_t itemKind(char32_t x, bool digitFollows) {
+    return isDigit(x) & digitFollows ? 1 : kSingleItemKind[x];
 }
 
 // The step that takes items, for each kind of item and state: worked out
@@ -226,8 +239,10 @@ void fillCostTable(TextView items, CostTable& cost) {
     cost.resize(n + 1);
     cost[n].fill(0);                            // after the last item
     constexpr int kStride = kLatching ? 1 : 2;  // every state, or the unlatched ones
+    bool digitFollows = false;
     for (std::size_t k = n; k-- > 0;) {
-        const std::array<Step, kStates>& steps = kTaking[itemKind(items, k)];
+        const std::array<Step, kStates>& steps = kTaking[itemKind(items[k], digitFollows)];
+        digitFollows = isDigit(items[k]);
         std::array<int, kStates> taking{};
         for (int st = 0; st < kStates; st += kStride) {
             const Step& s = steps[st];
