@@ -134,7 +134,7 @@ constexpr std::array<std::uint8_t, kCode128Fnc1Item + 1> kSingleItemKind = [] {
 
 // The kind of item x, followed by a digit or not.
 constexpr std::size_t itemKind(char32_t x, bool digitFollows) {
-    return isDigit(x) & digitFollows ? 1 : kSingleItemKind[x];
+    return (isDigit(x) && digitFollows) ? 1 : kSingleItemKind[x];
 }
 
 // The step that takes items, for each kind of item and state: worked out
