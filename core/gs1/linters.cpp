@@ -125,11 +125,11 @@ int daysInMonth(int year, int month) {
 // given by year and month only where dayZero allows it.
 std::string date(int year, std::string_view monthDay, bool dayZero, const char* form) {
     const int month = twoDigits(monthDay, 0), day = twoDigits(monthDay, 2);
-    const std::string tail = std::string(" (Datum ") + form + ")";
-    if (month < 1 || month > 12) return "Monat " + std::string(monthDay.substr(0, 2)) + " gibt es nicht" + tail;
+    const auto tail = [form] { return std::string(" (Datum ") + form + ")"; };
+    if (month < 1 || month > 12) return "Monat " + std::string(monthDay.substr(0, 2)) + " gibt es nicht" + tail();
     if ((day == 0 && !dayZero) || day > daysInMonth(year, month))
         return "Tag " + std::string(monthDay.substr(2, 2)) + " gibt es im Monat " + std::string(monthDay.substr(0, 2)) +
-               " nicht" + tail;
+               " nicht" + tail();
     return "";
 }
 
@@ -277,9 +277,34 @@ constexpr NamedLinter kLinters[] = {
 };
 static_assert(std::ranges::is_sorted(kLinters, {}, &NamedLinter::name));
 
+// The linters of each first letter, a range of kLinters (its sort keeps
+// them together): a name is compared only with those of its own letter.
+struct LetterRange {
+    std::uint8_t begin = 0, end = 0;
+};
+
+constexpr bool isLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+static_assert(std::size(kLinters) < 256);
+static_assert(std::ranges::all_of(kLinters,
+                                  [](const NamedLinter& l) { return !l.name.empty() && isLowerLetter(l.name[0]); }));
+
+constexpr std::array<LetterRange, 26> kLintersByLetter = [] {
+    std::array<LetterRange, 26> ranges{};
+    for (std::size_t i = 0; i < std::size(kLinters); ++i) {
+        LetterRange& r = ranges[static_cast<std::size_t>(kLinters[i].name[0] - 'a')];
+        if (r.begin == r.end) r.begin = static_cast<std::uint8_t>(i);
+        r.end = static_cast<std::uint8_t>(i + 1);
+    }
+    return ranges;
+}();
+
 const NamedLinter* findLinter(std::string_view name) {
-    const auto it = std::ranges::lower_bound(kLinters, name, {}, &NamedLinter::name);
-    return it != std::end(kLinters) && it->name == name ? &*it : nullptr;
+    if (name.empty() || !isLowerLetter(name[0])) return nullptr;
+    const LetterRange r = kLintersByLetter[static_cast<std::size_t>(name[0] - 'a')];
+    for (std::size_t i = r.begin; i < r.end; ++i)
+        if (kLinters[i].name == name) return &kLinters[i];
+    return nullptr;
 }
 
 }  // namespace

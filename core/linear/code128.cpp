@@ -1,5 +1,6 @@
 #include "core/linear/code128.h"
 
+#include <array>
 #include <string>
 
 #include "core/errors.h"
@@ -26,6 +27,36 @@ char32_t highestCode(Code128Variant variant) {
 }
 
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// Each symbol character's bars in modules from its left edge, read from
+// Code128Patterns once when the program is built. Every bar of Code 128 is
+// followed by a space of at least one module (the stop character's last
+// bar ends the symbol), so no two bars touch and each is a bar of the
+// drawing as it stands.
+struct CharacterBars {
+    struct Span {
+        int from = 0, to = 0;
+    };
+    std::array<Span, 4> bars{};
+    int count = 0;
+    int modules = 0;  // the width, spaces included: 11, the stop 13
+};
+
+constexpr std::array<CharacterBars, Code128Patterns.size()> kCharacterBars = [] {
+    std::array<CharacterBars, Code128Patterns.size()> table{};
+    for (std::size_t v = 0; v < Code128Patterns.size(); ++v) {
+        const std::string_view pattern = Code128Patterns[v];
+        CharacterBars& character = table[v];
+        for (std::size_t i = 0; i + 1 < pattern.size(); i += 2) {
+            const int bar = pattern[i] - '0', space = pattern[i + 1] - '0';
+            character.bars[static_cast<std::size_t>(character.count++)] = {character.modules, character.modules + bar};
+            character.modules += bar + space;
+        }
+    }
+    return table;
+}();
+static_assert(kCharacterBars[0].count == 3 && kCharacterBars[0].modules == 11);
+static_assert(kCharacterBars[kCode128Stop].count == 4 && kCharacterBars[kCode128Stop].modules == 13);
 
 [[noreturn]] void refuse(Code128Variant variant, char32_t c) {
     std::string allowed;
@@ -123,12 +154,26 @@ Symbol drawCode128(Code128Variant variant, TextView symbolText, TextView shown, 
     const PictureSize size = textLinePicture(modules, s);
     requirePictureSize(size);
 
-    SymbolBuilder b(s.factor, s.quietZone);
-    b.widthPattern(Code128Patterns[code128StartValue(variant)], s.barHeight);
-    for (char32_t c : symbolText) b.widthPattern(Code128Patterns[c - 32], s.barHeight);
-    b.widthPattern(Code128Patterns[kCode128Stop], s.barHeight);
-
-    return b.build(size, textLine(s, shown));
+    Symbol symbol;
+    symbol.width = static_cast<int>(size.width);
+    symbol.height = static_cast<int>(size.height);
+    // A bar height of 0 paints no bar (as SymbolBuilder leaves such bars out).
+    if (s.barHeight > 0) {
+        symbol.bars.reserve(3 * (symbolText.size() + 2) + 1);
+        int x = s.quietZone;
+        const auto put = [&](std::size_t value) {
+            const CharacterBars& character = kCharacterBars[value];
+            for (int k = 0; k < character.count; ++k)
+                symbol.bars.push_back(
+                    Bar{x + character.bars[k].from * s.factor, x + character.bars[k].to * s.factor, s.barHeight});
+            x += character.modules * s.factor;
+        };
+        put(static_cast<std::size_t>(code128StartValue(variant)));
+        for (char32_t c : symbolText) put(c - 32);
+        put(kCode128Stop);
+    }
+    symbol.texts = textLine(s, shown);
+    return symbol;
 }
 
 Symbol encodeCode128(Code128Variant variant, TextView data, const DrawSettings& s) {

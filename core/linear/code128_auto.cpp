@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "core/errors.h"
@@ -115,13 +116,25 @@ constexpr std::array<StandingSteps, kStates> kStanding = [] {
 // (code set A only, both, B only) and whether it is extended.
 constexpr std::size_t kItemKinds = 8;
 
-std::size_t itemKind(TextView items, std::size_t i) {
-    const char32_t x = items[i];
+// The kind of an item on its own, every item but a digit pair.
+constexpr std::size_t singleItemKind(char32_t x) {
     if (x == kCode128Fnc1Item) return 0;
-    if (i + 1 < items.size() && isDigit(x) && isDigit(items[i + 1])) return 1;
     const char32_t base = x & 0x7F;
     const std::size_t where = base < 32 ? 0 : base < 96 ? 1 : 2;
     return 2 + where * 2 + (x >= 128 ? 1 : 0);
+}
+
+// Looked up rather than worked out by branches: in a text of letters and
+// digits mixed the branches would be guessed wrong item after item.
+constexpr std::array<std::uint8_t, kCode128Fnc1Item + 1> kSingleItemKind = [] {
+    std::array<std::uint8_t, kCode128Fnc1Item + 1> kinds{};
+    for (char32_t x = 0; x <= kCode128Fnc1Item; ++x) kinds[x] = static_cast<std::uint8_t>(singleItemKind(x));
+    return kinds;
+}();
+
+// The kind of item x, followed by a digit or not.
+constexpr std::size_t itemKind(char32_t x, bool digitFollows) {
+    return (isDigit(x) && digitFollows) ? 1 : kSingleItemKind[x];
 }
 
 // The step that takes items, for each kind of item and state: worked out
@@ -191,27 +204,58 @@ constexpr bool settleChangesAgreesWithTheSteps() {
 }
 static_assert(settleChangesAgreesWithTheSteps());
 
+// Without any extended character the latch is never worth its two FNC4:
+// an encoding that latches becomes a shorter one when the FNC4 pairs and
+// the FNC4 before each character are left out, so from every state the
+// unlatched state of its code set costs less. The latched states then
+// never lie on a cheapest path nor give a cheapest cost, and the changes
+// among the three unlatched states alone (one symbol character each)
+// settle the costs: the same costs and the same path, in half the work.
+// The latched states stay unreachable, so that no path turns to them.
+constexpr void settleUnlatchedChanges(const std::array<int, kStates>& taking, std::array<int, kStates>& cost) {
+    const int a = taking[state(kA, false)], b = taking[state(kB, false)], c = taking[state(kC, false)];
+    const int viaChange = 1 + std::min({a, b, c});
+    cost[state(kA, false)] = std::min(a, viaChange);
+    cost[state(kB, false)] = std::min(b, viaChange);
+    cost[state(kC, false)] = std::min(c, viaChange);
+    cost[state(kA, true)] = cost[state(kB, true)] = cost[state(kC, true)] = kUnreachable;
+}
+
 // cost[i][st]: the fewest symbol characters that encode items[i..] from
 // state st; kUnreachable where no encoding goes on from there.
 using CostTable = std::vector<std::array<int, kStates>>;
+
+bool hasExtendedCharacter(TextView items) {
+    return std::any_of(items.begin(), items.end(), [](char32_t x) { return x >= 128 && x != kCode128Fnc1Item; });
+}
 
 // Fills the table from the last item back to the first: each state's
 // cheapest step that takes items, then the cheapest changes of set and
 // latch before it, which stay at the item. The table is sized here and
 // every row written, so one table can serve search after search.
+template <bool kLatching>
 void fillCostTable(TextView items, CostTable& cost) {
     const std::size_t n = items.size();
     cost.resize(n + 1);
-    cost[n].fill(0);  // after the last item
+    cost[n].fill(0);                            // after the last item
+    constexpr int kStride = kLatching ? 1 : 2;  // every state, or the unlatched ones
+    bool digitFollows = false;
     for (std::size_t k = n; k-- > 0;) {
-        const std::array<Step, kStates>& steps = kTaking[itemKind(items, k)];
+        const std::array<Step, kStates>& steps = kTaking[itemKind(items[k], digitFollows)];
+        digitFollows = isDigit(items[k]);
         std::array<int, kStates> taking{};
-        for (int st = 0; st < kStates; ++st) {
+        for (int st = 0; st < kStates; st += kStride) {
             const Step& s = steps[st];
             taking[st] = s.count != 0 ? s.count + cost[k + s.taken][st] : kUnreachable;
         }
-        settleChanges(taking, cost[k]);
+        if constexpr (kLatching) settleChanges(taking, cost[k]);
+        else settleUnlatchedChanges(taking, cost[k]);
     }
+}
+
+void fillCostTable(TextView items, CostTable& cost) {
+    if (hasExtendedCharacter(items)) fillCostTable<true>(items, cost);
+    else fillCostTable<false>(items, cost);
 }
 
 [[noreturn]] void refuseUnencodable() {

@@ -8,9 +8,13 @@
 namespace tarvel {
 
 Gs1128Data parseGs1128(TextView typed) {
-    Gs1128Data out{parseGs1ElementString(typed, "GS1-128"), Text(1, kCode128Fnc1Item)};
+    Gs1128Data out{parseGs1ElementString(typed, "GS1-128"), {}};
+    // The transmitted element string is the items but for the FNC1 in
+    // front and FNC1 for each separator (GS there).
+    out.items.reserve(out.elementString.transmitted.size() + 1);
+    out.items += kCode128Fnc1Item;
     for (const Gs1Element& e : out.elementString.elements) {
-        out.items += e.ai + e.value;
+        out.items.append(e.ai).append(e.value);
         if (e.separatorFollows) out.items += kCode128Fnc1Item;
     }
     const std::size_t characters = out.items.size() - 1;
