@@ -27,8 +27,9 @@ struct TablePair {
 #include "render/built_in_shaping.inc"
 
 // HarfBuzz's scaling of a font-unit value at a scale (here the pixel size
-// in 1/64 pixel), as HarfBuzz 6 does it (hb-font.hh): a 16.16 multiplier
-// per font unit, and the product rounded half upwards.
+// in 1/64 pixel), as HarfBuzz 6 does it: a 16.16 multiplier per font unit,
+// and the product rounded half upwards. The render tests hold it against
+// the library at every pixel size a text can have (BuiltInShaping).
 int scaledLikeHarfBuzz(int value, int scale) {
     const std::int64_t multiplier = (std::int64_t{scale} << 16) / kTableUnitsPerEm;
     return static_cast<int>((value * multiplier + 32768) >> 16);
