@@ -1,10 +1,8 @@
 #include "render/text_raster.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
-#include <hb.h>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -25,6 +24,9 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "render/built_in_shaping.h"
+#include "render/fontconfig_functions.h"
+#include "render/harfbuzz_functions.h"
 
 // The built-in face's bytes, in the source the build generates from
 // data/fonts/ (data/fonts/embed_font.cmake).
@@ -47,20 +49,29 @@ struct FontFile {
     int faceIndex = 0;
     std::vector<unsigned char> storage;  // the bytes of a file read from disk
     std::span<const unsigned char> bytes;
-    hb_face_t* shapingFace = nullptr;  // HarfBuzz's view of the bytes; immutable, shared by all threads
+
+    // HarfBuzz's view of the bytes, made (and HarfBuzz loaded) when a text
+    // in the font is first shaped; immutable, shared by all threads.
+    hb_face_t* shapingFace() const {
+        std::call_once(shapingFaceMade_, [this] {
+            const HarfBuzzFunctions& hb = harfBuzz();
+            hb_blob_t* blob = hb.blob_create(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<unsigned>(bytes.size()), HB_MEMORY_MODE_READONLY, nullptr,
+                                             nullptr);
+            shapingFace_ = hb.face_create(blob, static_cast<unsigned>(faceIndex));
+            hb.blob_destroy(blob);
+            hb.face_make_immutable(shapingFace_);
+        });
+        return shapingFace_;
+    }
+
+private:
+    mutable std::once_flag shapingFaceMade_;
+    mutable hb_face_t* shapingFace_ = nullptr;
 };
 
 [[noreturn]] void refuseFont(const std::string& why) {
     throw ConvertError("Der Text des Barcodes kann nicht gezeichnet werden: " + why);
-}
-
-void makeShapingFace(FontFile& file) {
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(file.bytes.data()),
-                                     static_cast<unsigned>(file.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr,
-                                     nullptr);
-    file.shapingFace = hb_face_create(blob, static_cast<unsigned>(file.faceIndex));
-    hb_blob_destroy(blob);
-    hb_face_make_immutable(file.shapingFace);
 }
 
 std::unique_ptr<FontFile> readFontFile(const std::string& path, int faceIndex) {
@@ -77,7 +88,6 @@ std::unique_ptr<FontFile> readFontFile(const std::string& path, int faceIndex) {
     }
     if (size <= 0 || !in || in.gcount() != size) refuseFont(file->name + " kann nicht gelesen werden");
     file->bytes = file->storage;
-    makeShapingFace(*file);
     return file;
 }
 
@@ -88,7 +98,6 @@ const FontFile& builtInFontFile() {
         auto* f = new FontFile;
         f->name = std::string("die eingebaute Schrift \xE2\x80\x9E") + kBuiltInFaceFamily + "\xE2\x80\x9C";
         f->bytes = builtInFace();
-        makeShapingFace(*f);
         return f;
     }();
     return *file;
@@ -105,26 +114,28 @@ struct Pattern {
     Pattern& operator=(const Pattern&) = delete;
     Pattern& operator=(Pattern&&) = delete;
     ~Pattern() {
-        if (p) FcPatternDestroy(p);
+        if (p) fontconfig().PatternDestroy(p);
     }
 };
 
 // The built-in face's family as fontconfig completes a request for it, as
 // Qt's font database does when it looks for a character's fallback.
 Pattern familyRequest() {
-    Pattern request(FcNameParse(reinterpret_cast<const FcChar8*>(kBuiltInFaceFamily)));
+    const FontconfigFunctions& fc = fontconfig();
+    Pattern request(fc.NameParse(reinterpret_cast<const FcChar8*>(kBuiltInFaceFamily)));
     if (!request.p) throw std::bad_alloc();
-    FcConfigSubstitute(nullptr, request.p, FcMatchPattern);
-    FcDefaultSubstitute(request.p);
+    fc.ConfigSubstitute(nullptr, request.p, FcMatchPattern);
+    fc.DefaultSubstitute(request.p);
     return request;
 }
 
 bool fileOf(const FcPattern* font, std::string& path, int& index) {
+    const FontconfigFunctions& fc = fontconfig();
     FcChar8* file = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return false;
+    if (fc.PatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return false;
     path = reinterpret_cast<const char*>(file);
     index = 0;
-    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    fc.PatternGetInteger(font, FC_INDEX, 0, &index);
     return true;
 }
 
@@ -132,9 +143,10 @@ bool fileOf(const FcPattern* font, std::string& path, int& index) {
 // window gave Qt): it lacks what the built-in face lacks, and Qt passes
 // over the family it falls back from.
 bool isBuiltInFamily(const FcPattern* font) {
+    const FontconfigFunctions& fc = fontconfig();
     FcChar8* family = nullptr;
-    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &family) == FcResultMatch; ++i)
-        if (family && FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>(kBuiltInFaceFamily)) == 0)
+    for (int i = 0; fc.PatternGetString(font, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        if (family && fc.StrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>(kBuiltInFaceFamily)) == 0)
             return true;
     return false;
 }
@@ -151,21 +163,23 @@ public:
     }
 
     // The first font after the built-in face in fontconfig's order for its
-    // family that has the character; nullptr when none has it.
+    // family that has the character; nullptr when none has it. Loads
+    // fontconfig the first time.
     const FontFile* fallbackFor(char32_t c) {
         const std::lock_guard<std::mutex> lock(mutex_);
         if (auto it = fallbackByChar_.find(c); it != fallbackByChar_.end()) return it->second;
         asked_ = true;
+        const FontconfigFunctions& fc = fontconfig();
         const FontFile* found = nullptr;
         if (!ranked_) {
             const Pattern request = familyRequest();
             FcResult result = FcResultNoMatch;
-            ranked_ = FcFontSort(nullptr, request.p, FcFalse, nullptr, &result);
+            ranked_ = fc.FontSort(nullptr, request.p, FcFalse, nullptr, &result);
         }
         for (int i = 0; ranked_ && i < ranked_->nfont && !found; ++i) {
             FcCharSet* chars = nullptr;
-            if (FcPatternGetCharSet(ranked_->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch ||
-                !FcCharSetHasChar(chars, c) || isBuiltInFamily(ranked_->fonts[i]))
+            if (fc.PatternGetCharSet(ranked_->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch ||
+                !fc.CharSetHasChar(chars, c) || isBuiltInFamily(ranked_->fonts[i]))
                 continue;
             std::string path;
             int index = 0;
@@ -230,11 +244,12 @@ hb_font_funcs_t* glyphFunctions();
 // as outlines.
 constexpr int kLargestHintedPixelSize = 64;
 
-// One font file at one pixel size: its FreeType face, its HarfBuzz font
-// (whose advances are the hinted ones FreeType gives) and its glyphs.
+// One font file at one pixel size: its FreeType face, its glyphs and, once
+// a text in it is shaped, its HarfBuzz font (whose advances are the hinted
+// ones FreeType gives).
 class SizedFace {
 public:
-    SizedFace(FT_Library library, const FontFile& file, int pixelSize) {
+    SizedFace(FT_Library library, const FontFile& file, int pixelSize) : file_(file), pixelSize_(pixelSize) {
         if (FT_New_Memory_Face(library, file.bytes.data(), static_cast<FT_Long>(file.bytes.size()), file.faceIndex,
                                &face_) != 0)
             refuseFont(file.name + " ist keine lesbare Schrift");
@@ -245,22 +260,28 @@ public:
                        "e " +
                        std::to_string(pixelSize) + " Pixel");
         }
-        font_ = hb_font_create(file.shapingFace);
-        hb_font_set_funcs(font_, hb_font_funcs_reference(glyphFunctions()), this, nullptr);
-        // The scale in 26.6 pixels, so that positions come out in 1/64 pixel.
-        hb_font_set_scale(font_, pixelSize * 64, pixelSize * 64);
-        hb_font_set_ppem(font_, static_cast<unsigned>(pixelSize), static_cast<unsigned>(pixelSize));
         computeLineMetrics(pixelSize);
         outlines_ = pixelSize > kLargestHintedPixelSize;
     }
     SizedFace(const SizedFace&) = delete;
     SizedFace& operator=(const SizedFace&) = delete;
     ~SizedFace() {
-        hb_font_destroy(font_);
+        if (font_) harfBuzz().font_destroy(font_);
         FT_Done_Face(face_);
     }
 
-    hb_font_t* shapingFont() const { return font_; }
+    // Made, and HarfBuzz loaded, when first asked for.
+    hb_font_t* shapingFont() {
+        if (font_) return font_;
+        const HarfBuzzFunctions& hb = harfBuzz();
+        hb_face_t* shapingFace = file_.shapingFace();
+        font_ = hb.font_create(shapingFace);
+        hb.font_set_funcs(font_, hb.font_funcs_reference(glyphFunctions()), this, nullptr);
+        // The scale in 26.6 pixels, so that positions come out in 1/64 pixel.
+        hb.font_set_scale(font_, pixelSize_ * 64, pixelSize_ * 64);
+        hb.font_set_ppem(font_, static_cast<unsigned>(pixelSize_), static_cast<unsigned>(pixelSize_));
+        return font_;
+    }
     int ascent() const { return ascent_; }
     int descent() const { return descent_; }
 
@@ -344,6 +365,8 @@ private:
         }
     }
 
+    const FontFile& file_;
+    int pixelSize_;
     FT_Face face_ = nullptr;
     hb_font_t* font_ = nullptr;
     int ascent_ = 0, descent_ = 0;
@@ -362,10 +385,11 @@ hb_position_t horizontalAdvance(hb_font_t*, void* face, hb_codepoint_t glyph, vo
 
 hb_font_funcs_t* glyphFunctions() {
     static hb_font_funcs_t* const functions = [] {
-        hb_font_funcs_t* f = hb_font_funcs_create();
-        hb_font_funcs_set_nominal_glyph_func(f, nominalGlyph, nullptr, nullptr);
-        hb_font_funcs_set_glyph_h_advance_func(f, horizontalAdvance, nullptr, nullptr);
-        hb_font_funcs_make_immutable(f);
+        const HarfBuzzFunctions& hb = harfBuzz();
+        hb_font_funcs_t* f = hb.font_funcs_create();
+        hb.font_funcs_set_nominal_glyph_func(f, nominalGlyph, nullptr, nullptr);
+        hb.font_funcs_set_glyph_h_advance_func(f, horizontalAdvance, nullptr, nullptr);
+        hb.font_funcs_make_immutable(f);
         return f;
     }();
     return functions;
@@ -400,8 +424,8 @@ struct ShapedGlyph {
     hb_position_t advance, x, y;
 };
 
-// Characters whose shaping the pair tables reproduce: printable Latin-1.
-// The soft hyphen is shaped with its whole text.
+// Characters the built-in shaping table holds (render/built_in_shaping.h):
+// printable Latin-1. The soft hyphen is shaped with its whole text.
 bool printableLatin1(char32_t u) { return u >= 0x20 && u <= 0xFF && (u < 0x7F || u >= 0xA0) && u != 0xAD; }
 
 // The Latin-1 characters of the Latin script; all other printable ones are
@@ -411,37 +435,25 @@ bool latinLetter(char32_t u) {
            (u >= 0xC0 && u <= 0xFF && u != 0xD7 && u != 0xF7);
 }
 
-// What shaping does with one printable Latin-1 character alone: the glyph
-// it shows and its advance.
+// What shaping does with one printable Latin-1 character alone in the
+// built-in face at one size: the glyph it shows and its advance.
 struct CharGlyph {
     enum class State : unsigned char { Unknown, Simple, General };
     State state = State::Unknown;
     const GlyphInk* ink = nullptr;
-    unsigned index = 0;
     hb_position_t advance = 0;
 };
 
-// What shaping two characters together changes against each alone: the
-// first glyph's advance, the second's advance and the second's offset.
-struct PairKerning {
-    enum class State : unsigned char { Unknown, Simple, General };
-    State state = State::Unknown;
-    std::int16_t first = 0, second = 0, secondOffset = 0;
-};
-
-// The shaping of single characters and pairs in one script: Latin, or
-// Common for a text without a Latin letter.
-struct ScriptTables {
-    std::array<CharGlyph, 256> chars;
-    std::vector<PairKerning> pairs;  // by the two Latin-1 codes, made when first asked
-};
+// By the Latin-1 code, found when first asked.
+using CharGlyphs = std::array<CharGlyph, 256>;
 
 // The text font at one pixel size, with the fonts of the characters it
 // lacks at the same size.
 struct FontAtSize {
+    int pixelSize = 0;
     std::unique_ptr<SizedFace> text;
     std::unordered_map<const FontFile*, std::unique_ptr<SizedFace>> fallbacks;
-    ScriptTables latin, common;
+    CharGlyphs latin, common;  // as the two scripts shape them
 };
 
 // The pixel column of a position in 1/64 pixel: the one at or left of it.
@@ -449,14 +461,12 @@ int pixelAt(std::int64_t position) { return static_cast<int>(position >> 6); }
 
 class TextPainter {
 public:
-    TextPainter() : buffer_(hb_buffer_create()) {
-        if (!hb_buffer_allocation_successful(buffer_)) throw std::bad_alloc();
-    }
+    TextPainter() = default;
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
     ~TextPainter() {
         clear();
-        hb_buffer_destroy(buffer_);
+        if (buffer_) harfBuzz().buffer_destroy(buffer_);
     }
 
     unsigned long long shapings() const { return shapings_; }
@@ -498,6 +508,7 @@ private:
         }
         if (fonts_.size() >= kMaxFonts) clear();
         auto f = std::make_unique<FontAtSize>();
+        f->pixelSize = pixelSize;
         f->text = std::make_unique<SizedFace>(library_.library, *textFile_, pixelSize);
         return *fonts_.emplace(pixelSize, std::move(f)).first->second;
     }
@@ -515,20 +526,29 @@ private:
     // the whole text as context.
     const std::vector<ShapedGlyph>& shape(SizedFace& face, TextView text, std::size_t from, std::size_t to,
                                           hb_script_t script) {
-        hb_buffer_clear_contents(buffer_);
-        hb_buffer_add_utf32(buffer_, reinterpret_cast<const std::uint32_t*>(text.data()), static_cast<int>(text.size()),
+        const HarfBuzzFunctions& hb = harfBuzz();
+        if (!buffer_) {
+            buffer_ = hb.buffer_create();
+            if (!hb.buffer_allocation_successful(buffer_)) {
+                hb.buffer_destroy(buffer_);
+                buffer_ = nullptr;
+                throw std::bad_alloc();
+            }
+        }
+        hb.buffer_clear_contents(buffer_);
+        hb.buffer_add_utf32(buffer_, reinterpret_cast<const std::uint32_t*>(text.data()), static_cast<int>(text.size()),
                             static_cast<unsigned>(from), static_cast<int>(to - from));
-        hb_buffer_set_script(buffer_, script);
-        hb_buffer_set_direction(buffer_, hb_script_get_horizontal_direction(script) == HB_DIRECTION_RTL
+        hb.buffer_set_script(buffer_, script);
+        hb.buffer_set_direction(buffer_, hb.script_get_horizontal_direction(script) == HB_DIRECTION_RTL
                                              ? HB_DIRECTION_RTL
                                              : HB_DIRECTION_LTR);
-        hb_buffer_guess_segment_properties(buffer_);  // the language
-        hb_shape(face.shapingFont(), buffer_, nullptr, 0);
+        hb.buffer_guess_segment_properties(buffer_);  // the language
+        hb.shape(face.shapingFont(), buffer_, nullptr, 0);
         ++shapings_;
-        if (!hb_buffer_allocation_successful(buffer_)) throw std::bad_alloc();
+        if (!hb.buffer_allocation_successful(buffer_)) throw std::bad_alloc();
         unsigned count = 0;
-        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer_, &count);
-        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, &count);
+        const hb_glyph_info_t* infos = hb.buffer_get_glyph_infos(buffer_, &count);
+        const hb_glyph_position_t* positions = hb.buffer_get_glyph_positions(buffer_, &count);
         shaped_.clear();
         for (unsigned i = 0; i < count; ++i)
             shaped_.push_back(
@@ -539,12 +559,13 @@ private:
     // Each character's script, those of none taking the script of the text
     // before them, or at the start the first one after them.
     void resolveScripts(TextView text) {
-        hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+        const HarfBuzzFunctions& hb = harfBuzz();
+        hb_unicode_funcs_t* unicode = hb.unicode_funcs_get_default();
         scripts_.assign(text.size(), HB_SCRIPT_COMMON);
         hb_script_t current = HB_SCRIPT_COMMON;
         std::size_t unresolved = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            const hb_script_t s = hb_unicode_script(unicode, text[i]);
+            const hb_script_t s = hb.unicode_script(unicode, text[i]);
             if (s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN) {
                 scripts_[i] = current;
                 continue;
@@ -580,9 +601,9 @@ private:
 
     // Recently drawn texts first: a redraw after a changed setting finds
     // its text at once. A text of printable Latin-1 is put together from
-    // the shaping of its pairs; any other is shaped once, whole.
+    // the built-in shaping table; any other is shaped once, whole.
     const LaidOutText& layOut(FontAtSize& f, int pixelSize, TextView text) {
-        if (composeFromPairs(f, text, composed_)) return composed_;
+        if (composeFromTable(f, text, composed_)) return composed_;
         for (auto it = texts_.begin(); it != texts_.end(); ++it) {
             if (it->pixelSize == pixelSize && it->text == text) {
                 if (it != texts_.begin()) texts_.splice(texts_.begin(), texts_, it);
@@ -598,11 +619,12 @@ private:
     // A text of the face's plain Latin-1 glyphs is shaped glyph by glyph:
     // each glyph's advance is its own plus what kerning with its two
     // neighbours adds, each glyph's offset what kerning with the one before
-    // it adds. So a text is placed by the kerning of its pairs, each learnt
-    // from shaping the two characters once in the text's script. Returns
-    // false when a character or pair is one that shaping treats otherwise
-    // (a ligature, a character from another font).
-    bool composeFromPairs(FontAtSize& f, TextView text, LaidOutText& out) {
+    // it adds. So a text is placed by the kerning of its pairs, as HarfBuzz
+    // shaped them for the built-in shaping table, in the text's script.
+    // Returns false when a character or pair is one that shaping treats
+    // otherwise (a ligature, a character from another font): HarfBuzz
+    // shapes that text whole.
+    bool composeFromTable(FontAtSize& f, TextView text, LaidOutText& out) {
         out.glyphs.clear();
         out.cellWidth = 0;
         bool latin = false;
@@ -610,24 +632,24 @@ private:
             if (!printableLatin1(c)) return false;
             latin = latin || latinLetter(c);
         }
-        ScriptTables& tables = latin ? f.latin : f.common;
-        const hb_script_t script = latin ? HB_SCRIPT_LATIN : HB_SCRIPT_COMMON;
+        const ShapingScript script = latin ? ShapingScript::Latin : ShapingScript::Common;
+        CharGlyphs& chars = latin ? f.latin : f.common;
         std::int64_t pen = 0;
         hb_position_t fromBefore = 0, offset = 0;  // the kerning with the glyph before
         for (std::size_t i = 0; i < text.size(); ++i) {
-            const CharGlyph& glyph = charGlyph(f, tables, script, text[i]);
+            const CharGlyph& glyph = charGlyph(f, chars, script, text[i]);
             if (glyph.state != CharGlyph::State::Simple) return false;
             hb_position_t advance = glyph.advance + fromBefore;
+            out.glyphs.push_back({glyph.ink, pixelAt(pen + offset), 0});
             fromBefore = 0;
+            offset = 0;
             if (i + 1 < text.size()) {
-                const PairKerning& pair = pairKerning(f, tables, script, text[i], text[i + 1]);
-                if (pair.state != PairKerning::State::Simple) return false;
-                advance += pair.first;
-                fromBefore = pair.second;
-                out.glyphs.push_back({glyph.ink, pixelAt(pen + offset), 0});
-                offset = pair.secondOffset;
-            } else {
-                out.glyphs.push_back({glyph.ink, pixelAt(pen + offset), 0});
+                const std::optional<PairAdjustment> pair =
+                    builtInPairAdjustment(script, text[i], text[i + 1], f.pixelSize);
+                if (!pair) return false;
+                advance += pair->first;
+                fromBefore = pair->second;
+                offset = pair->secondOffset;
             }
             pen += std::int64_t{roundedPixels(advance)} * 64;
         }
@@ -635,45 +657,19 @@ private:
         return true;
     }
 
-    const CharGlyph& charGlyph(FontAtSize& f, ScriptTables& tables, hb_script_t script, char32_t c) {
-        CharGlyph& glyph = tables.chars[c];
+    // The glyph HarfBuzz showed for the character alone, at the advance
+    // the glyph functions give it (glyphFunctions()): its hinted one.
+    static const CharGlyph& charGlyph(FontAtSize& f, CharGlyphs& chars, ShapingScript script, char32_t c) {
+        CharGlyph& glyph = chars[c];
         if (glyph.state != CharGlyph::State::Unknown) return glyph;
         glyph.state = CharGlyph::State::General;
-        if (f.text->glyphIndex(c) == 0) return glyph;  // from another font
-        const Text one(1, c);
-        const std::vector<ShapedGlyph>& shaped = shape(*f.text, one, 0, 1, script);
-        if (shaped.size() != 1 || shaped[0].x != 0 || shaped[0].y != 0) return glyph;
-        glyph.index = shaped[0].index;
-        glyph.advance = shaped[0].advance;
-        glyph.ink = &f.text->glyph(glyph.index);
+        const BuiltInChar shaped = builtInChar(script, c);
+        // The face as FreeType reads it maps the character to that glyph.
+        if (!shaped.simple || f.text->glyphIndex(c) != shaped.glyph) return glyph;
+        glyph.ink = &f.text->glyph(shaped.glyph);
+        glyph.advance = glyph.ink->advance * 64;
         glyph.state = CharGlyph::State::Simple;
         return glyph;
-    }
-
-    const PairKerning& pairKerning(FontAtSize& f, ScriptTables& tables, hb_script_t script, char32_t first,
-                                   char32_t second) {
-        if (tables.pairs.empty()) tables.pairs.resize(std::size_t{256} * 256);
-        PairKerning& pair = tables.pairs[first * 256 + second];
-        if (pair.state != PairKerning::State::Unknown) return pair;
-        pair.state = PairKerning::State::General;
-        const CharGlyph& a = charGlyph(f, tables, script, first);
-        const CharGlyph& b = charGlyph(f, tables, script, second);
-        if (a.state != CharGlyph::State::Simple || b.state != CharGlyph::State::Simple) return pair;
-        const Text both{first, second};
-        const std::vector<ShapedGlyph>& shaped = shape(*f.text, both, 0, 2, script);
-        // The same two glyphs on the baseline, the first where it would be alone.
-        if (shaped.size() != 2 || shaped[0].index != a.index || shaped[1].index != b.index || shaped[0].x != 0 ||
-            shaped[0].y != 0 || shaped[1].y != 0)
-            return pair;
-        constexpr hb_position_t kLimit = std::numeric_limits<std::int16_t>::max();
-        const hb_position_t firstChange = shaped[0].advance - a.advance, secondChange = shaped[1].advance - b.advance;
-        if (std::abs(firstChange) > kLimit || std::abs(secondChange) > kLimit || std::abs(shaped[1].x) > kLimit)
-            return pair;
-        pair.first = static_cast<std::int16_t>(firstChange);
-        pair.second = static_cast<std::int16_t>(secondChange);
-        pair.secondOffset = static_cast<std::int16_t>(shaped[1].x);
-        pair.state = PairKerning::State::Simple;
-        return pair;
     }
 
     static void fillWhite(MonoPicture& picture, int x, int y, int w, int h);
@@ -681,7 +677,7 @@ private:
 
     FreeTypeLibrary library_;
     const FontFile* textFile_ = nullptr;
-    hb_buffer_t* buffer_;
+    hb_buffer_t* buffer_ = nullptr;  // made when a text is first shaped
     std::vector<ShapedGlyph> shaped_;
     std::vector<hb_script_t> scripts_;
     std::unordered_map<int, std::unique_ptr<FontAtSize>> fonts_;

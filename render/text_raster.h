@@ -1,18 +1,24 @@
 #pragma once
 // The text line of a picture, drawn without Qt: the face built into the
 // program (Liberation Sans Regular, the metric-compatible stand-in for
-// Arial, from data/fonts/), shaped by HarfBuzz (kerning, ligatures) and
-// rasterised by FreeType in black and white with full hinting at
-// whole-pixel advances: the pixels Qt paints for the same face with
-// QFont::NoAntialias and QFont::PreferFullHinting (render/fonts.*, where
-// the window registers the same bytes with Qt). A character the face lacks
-// comes from the first font fontconfig ranks after it that has one, as in
-// the window.
+// Arial, from data/fonts/), shaped as HarfBuzz shapes it (kerning,
+// ligatures) and rasterised by FreeType in black and white with full
+// hinting at whole-pixel advances: the pixels Qt paints for the same face
+// with QFont::NoAntialias and QFont::PreferFullHinting (render/fonts.*,
+// where the window registers the same bytes with Qt). A character the face
+// lacks comes from the first font fontconfig ranks after it that has one,
+// as in the window.
 //
-// The built-in face is opened from memory when the first text is drawn;
-// fontconfig is asked only when a text holds a character the face lacks,
-// once per process for its ranking and once per such character. Each thread
-// that draws keeps its own FreeType faces, glyphs and laid-out texts.
+// The built-in face is opened from memory when the first text is drawn. A
+// text of printable Latin-1 is placed from the table of HarfBuzz's shaping
+// of its characters and pairs made at build time (render/built_in_shaping.h),
+// without HarfBuzz; HarfBuzz is loaded (render/harfbuzz_functions.h) when a
+// text is not (another character, a pair HarfBuzz does more with, a font
+// other than the built-in face). fontconfig is loaded and asked only when a
+// text holds a character the face lacks, once per process for its ranking
+// and once per such character. A library that cannot be loaded is a
+// ConvertError. Each thread that draws keeps its own FreeType faces, glyphs
+// and laid-out texts.
 
 #include <span>
 
@@ -34,8 +40,8 @@ struct TextBox {
     int width = 0, ascent = 0, descent = 0;
 };
 
-// Throws ConvertError when a face cannot be opened at the size;
-// std::bad_alloc when memory runs out.
+// Throws ConvertError when a face cannot be opened at the size or a library
+// the text needs cannot be loaded; std::bad_alloc when memory runs out.
 TextBox measureText(int pixelSize, TextView text);
 
 // Paints the text's white cell and its glyphs black with the cell's
@@ -43,9 +49,9 @@ TextBox measureText(int pixelSize, TextView text);
 // less, or an empty text, paints nothing. Throws as measureText.
 void paintText(MonoPicture& picture, int pixelSize, int x, int y, TextView text);
 
-// How many times this thread has had HarfBuzz shape a text: each new
-// character and pair of characters once per size and script, every other
-// new text once, a text drawn again never.
+// How many times this thread has had HarfBuzz shape a text: each new text
+// the built-in shaping table cannot place once, a text drawn again never,
+// a text the table places never.
 unsigned long long textShapings();
 
 // Whether this process has opened the built-in face yet (it does so only
