@@ -33,8 +33,10 @@ namespace {
 // bytes, so that a run of big pictures does not pile up in memory.
 constexpr std::size_t kHeldBytes = 4 << 20;
 
-// One worker per processor this process may run on.
-int workerCount() {
+// The workers --threads asks for, otherwise one per processor this
+// process may run on.
+int workerCount(int asked) {
+    if (asked > 0) return asked;
     cpu_set_t processors;
     CPU_ZERO(&processors);
     if (::sched_getaffinity(0, sizeof processors, &processors) == 0) return std::max(1, CPU_COUNT(&processors));
@@ -86,7 +88,7 @@ BatchRun::BatchRun(const Invocation& run, const BatchInput& input, const OutputD
       sheet_(sheet),
       metafile_(kOffscreenReference),
       claimsNames_(run.name && !run.name->setsLinesApart()),
-      threadCount_(workerCount()),
+      threadCount_(workerCount(run.threads)),
       queue_(threadCount_, ending_),
       progress_(input.size) {}
 
