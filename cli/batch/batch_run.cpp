@@ -60,6 +60,14 @@ std::string decimal(double value, int decimals) {
     return text;
 }
 
+// A result as its line prints it (shownSafely): printable ASCII, what
+// nearly every line of a batch holds, shows as itself, and only other text
+// is looked at character by character.
+std::string shownResult(const std::string& text) {
+    const bool printableAscii = std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    return printableAscii ? text : shownSafely(text);
+}
+
 }  // namespace
 
 std::optional<BatchInput> openBatchInput(const std::string& batchFile) {
@@ -172,7 +180,7 @@ BatchRun::MadeFiles BatchRun::drawAndMake(LineJob& job) {
             const std::string completed = drawing.completed;
             // Printed as one field of a tab-separated line: no character
             // without a visible form goes out raw.
-            job.completed = shownSafely(completed);
+            job.completed = shownResult(completed);
             job.notes = std::move(drawing.notes);
             job.shortfalls = std::move(drawing.shortfalls);
             // A sheet's label is fitted and placed by the printer, in order,
