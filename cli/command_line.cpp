@@ -28,6 +28,9 @@ std::string windowFormatNames() { return formatNames(kExportFormats); }
 
 std::string number(long long value) { return std::to_string(value); }
 
+// The most workers a batch may be given.
+constexpr int kMaxBatchThreads = 256;
+
 // The reason a run cannot start; becomes exit code 2.
 struct UsageError {
     std::string message;
@@ -143,6 +146,10 @@ void readBatchOptions(const OptionParser& parser, bool hasBatch, Invocation& run
     }
     run.trim = parser.isSet("trim");
     if (run.trim && !hasBatch) throw UsageError{"--trim gilt nur mit --batch"};
+    if (parser.isSet("threads")) {
+        if (!hasBatch) throw UsageError{"--threads gilt nur mit --batch"};
+        run.threads = integerOption(parser, "threads", 1, kMaxBatchThreads);
+    }
 }
 
 Invocation invocationFrom(const OptionParser& parser) {
@@ -315,6 +322,10 @@ std::vector<OptionSpec> commandLineOptions() {
                   "Prüfziffer), beide für Dateinamen bereinigt, z. B. »{n}-{data}«; "
                   "die Dateien landen dann direkt in DIR (Vorgabe: Bar).",
                   "VORLAGE"),
+        withValue("threads",
+                  "Anzahl der Threads, die die Zeilen von --batch zeichnen und schreiben, 1 bis " +
+                      number(kMaxBatchThreads) + " (Vorgabe: einer je Prozessor des Rechners).",
+                  "N"),
         flag("header",
              "Überspringt die erste Zeile der --batch-Datei (Spaltenüberschriften einer CSV-Datei) "
              "(Vorgabe: aus)."),

@@ -40,6 +40,8 @@ struct Invocation {
     bool complete = false;
     // Read every symbol back, as drawn, before it is written.
     bool verify = false;
+    // --threads: the batch's workers; 0 for one per processor.
+    int threads = 0;
     // --module-width and --dpi: the files at that module width on paper;
     // the request's factor is then 1.
     std::optional<PrintModule> module;

@@ -41,35 +41,38 @@ void appendXmlText(std::string& out, TextView text) {
 
 std::string number(long long v) { return std::to_string(v); }
 
-void appendNumber(std::string& out, int v) {
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    out.append(digits, end - digits);
-}
+// The decimal digits of v at `at` (room for 11 characters); the end.
+char* putNumber(char* at, int v) { return std::to_chars(at, at + 11, v).ptr; }
 
 // Every bar as a closed rectangle of one path: a matrix symbol has hundreds
 // of dark runs, which as elements of their own would make most of the file
 // and most of a viewer's work. "M1 0h2v10h-2z" is the bar over columns 1
-// and 2, rows 0 to 9.
+// and 2, rows 0 to 9. Each bar is put together in a buffer of its own and
+// appended at once.
 void appendBarsPath(std::string& out, const std::vector<Bar>& bars) {
     out += "<path fill=\"#000\" d=\"";
     out.reserve(out.size() + bars.size() * 24 + 8);
     bool first = true;
     for (const Bar& bar : bars) {
         if (bar.x2 <= bar.x1 || bar.bottom <= bar.top) continue;
-        if (!first) out += ' ';
+        // Five numbers of at most 11 characters and 8 others.
+        char piece[64];
+        char* at = piece;
+        if (!first) *at++ = ' ';
         first = false;
-        out += 'M';
-        appendNumber(out, bar.x1);
-        out += ' ';
-        appendNumber(out, bar.top);
-        out += 'h';
-        appendNumber(out, bar.x2 - bar.x1);
-        out += 'v';
-        appendNumber(out, bar.bottom - bar.top);
-        out += "h-";
-        appendNumber(out, bar.x2 - bar.x1);
-        out += 'z';
+        *at++ = 'M';
+        at = putNumber(at, bar.x1);
+        *at++ = ' ';
+        at = putNumber(at, bar.top);
+        *at++ = 'h';
+        at = putNumber(at, bar.x2 - bar.x1);
+        *at++ = 'v';
+        at = putNumber(at, bar.bottom - bar.top);
+        *at++ = 'h';
+        *at++ = '-';
+        at = putNumber(at, bar.x2 - bar.x1);
+        *at++ = 'z';
+        out.append(piece, static_cast<std::size_t>(at - piece));
     }
     out += "\"/>\n";
 }
@@ -103,6 +106,8 @@ std::string svgBytes(const Symbol& symbol, int dpi, const std::optional<PrintMod
     const std::string shownWidth = shown(symbol.width);
     const std::string shownHeight = shown(symbol.height);
     std::string out;
+    // The header, the background and a bar's usual share: one allocation.
+    out.reserve(320 + symbol.bars.size() * 24);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + shownWidth + "\" height=\"" + shownHeight +
            "\" viewBox=\"0 0 " + w + ' ' + h + "\" shape-rendering=\"crispEdges\">\n";

@@ -33,6 +33,7 @@ test_packages=(
   python3  # scripts/tidy.sh reads the build's compile_commands.json
   libbenchmark-dev libzint-dev zint
   hyperfine  # tarvel-cli's start against zint's, one symbol to standard output
+  time  # /usr/bin/time: the peak memory of that one call (make bench-batch)
   libzbar-dev  # a second reader, independent of zxing-cpp, for the tests
   libdmtx-dev  # the second reader of Data Matrix
   fonts-dejavu-core  # the tests' characters beyond the built-in face come from DejaVu Sans

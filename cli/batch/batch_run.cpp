@@ -33,8 +33,10 @@ namespace {
 // bytes, so that a run of big pictures does not pile up in memory.
 constexpr std::size_t kHeldBytes = 4 << 20;
 
-// One worker per processor this process may run on.
-int workerCount() {
+// The workers --threads asks for, otherwise one per processor this
+// process may run on.
+int workerCount(int asked) {
+    if (asked > 0) return asked;
     cpu_set_t processors;
     CPU_ZERO(&processors);
     if (::sched_getaffinity(0, sizeof processors, &processors) == 0) return std::max(1, CPU_COUNT(&processors));
@@ -56,6 +58,14 @@ std::string decimal(double value, int decimals) {
     std::string text(digits, end.ec == std::errc() ? end.ptr : digits);
     std::replace(text.begin(), text.end(), '.', ',');
     return text;
+}
+
+// A result as its line prints it (shownSafely): printable ASCII, what
+// nearly every line of a batch holds, shows as itself, and only other text
+// is looked at character by character.
+std::string shownResult(const std::string& text) {
+    const bool printableAscii = std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    return printableAscii ? text : shownSafely(text);
 }
 
 }  // namespace
@@ -86,7 +96,7 @@ BatchRun::BatchRun(const Invocation& run, const BatchInput& input, const OutputD
       sheet_(sheet),
       metafile_(kOffscreenReference),
       claimsNames_(run.name && !run.name->setsLinesApart()),
-      threadCount_(workerCount()),
+      threadCount_(workerCount(run.threads)),
       queue_(threadCount_, ending_),
       progress_(input.size) {}
 
@@ -170,7 +180,7 @@ BatchRun::MadeFiles BatchRun::drawAndMake(LineJob& job) {
             const std::string completed = drawing.completed;
             // Printed as one field of a tab-separated line: no character
             // without a visible form goes out raw.
-            job.completed = shownSafely(completed);
+            job.completed = shownResult(completed);
             job.notes = std::move(drawing.notes);
             job.shortfalls = std::move(drawing.shortfalls);
             // A sheet's label is fitted and placed by the printer, in order,

@@ -1,7 +1,8 @@
 #pragma once
 // A batch of tarvel-cli (--batch): one symbol per line of the input, drawn
-// on every core. A reader thread reads the lines into the line queue, the
-// workers draw each line and write its files, and the calling thread
+// on every core, or by as many workers as --threads says. A reader thread
+// reads the lines into the line queue, the workers draw each line and
+// write its files, and the calling thread
 // prints the results in the order of the lines, shows the progress and
 // flushes the files ahead; at the end it says how the batch went and
 // gives the exit code.

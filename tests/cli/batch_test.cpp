@@ -150,6 +150,60 @@ TEST(CliBatch, TakesOneColumnOfACsvFile) {
     EXPECT_EQ(entries(dir.path() + "/out"), QStringList{"2-400638133368.bmp"});
 }
 
+namespace {
+
+// Every file below the directory, by its path there, with its bytes.
+std::map<QString, QByteArray> filesBelow(const QString& directory) {
+    std::map<QString, QByteArray> files;
+    for (QDirIterator it(directory, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        files[QDir(directory).relativeFilePath(path)] = file.readAll();
+    }
+    return files;
+}
+
+}  // namespace
+
+// One worker writes what the machine's many write, byte for byte, with the
+// same results in the same order; outside 1 to 256, or without a batch,
+// --threads is refused.
+TEST(CliBatch, OneThreadWritesWhatTheDefaultWrites) {
+    QByteArray input;
+    for (int n = 1; n <= 300; ++n) {
+        input += QByteArray::number(400000000000LL + n * 7919LL) + '\n';
+        if (n % 50 == 0) input += "12345\n";  // refused: too short
+    }
+    std::map<QString, QByteArray> filesOf[2];
+    QByteArray resultsOf[2];
+    const QStringList threadOptions[2] = {{}, {"--threads", "1"}};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(threadOptions[run].join(' ').toStdString());
+        QTemporaryDir dir;
+        const CliResult result = runCli(QStringList{"--symbology", "ean13", "--batch", "-", "--out", "out", "--formats",
+                                                    "bmp,png,svg", "--name", "{n}-{completed}"} +
+                                            threadOptions[run],
+                                        dir.path(), input);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains("300 geschrieben, 6 abgelehnt")) << result.err.toStdString();
+        filesOf[run] = filesBelow(dir.path() + "/out");
+        resultsOf[run] = result.out;
+    }
+    EXPECT_EQ(filesOf[0].size(), 900u);
+    EXPECT_TRUE(filesOf[0] == filesOf[1]);
+    EXPECT_EQ(completedLines(resultsOf[0]).size(), 300u);
+    EXPECT_EQ(resultsOf[0], resultsOf[1]);
+
+    const Refused refused[] = {
+        {{"--batch", "-", "--threads", "0"}, 2, "--threads: 0 liegt nicht im erlaubten Bereich 1 bis 256"},
+        {{"--batch", "-", "--threads", "257"}, 2, "--threads: 257 liegt nicht im erlaubten Bereich 1 bis 256"},
+        {{"--batch", "-", "--threads", "viele"}, 2, "--threads: »viele« ist keine ganze Zahl (erlaubt: 1 bis 256)"},
+        {{"--data", "A", "--threads", "2"}, 2, "--threads gilt nur mit --batch"},
+    };
+    expectRefused(refused);
+}
+
 TEST(CliBatchInput, CsvFieldsAndLines) {
     struct Case {
         const char* line;
