@@ -3,7 +3,6 @@
 // no platform is loaded and no display is needed, whatever the environment
 // says.
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -28,9 +27,10 @@ int main(int argc, char** argv) {
         return written || parsed.exitCode != kExitOk ? parsed.exitCode : kExitRefused;
     }
     // The painter draws its text in the built-in face: no font
-    // configuration is read unless a character lacks in it.
-    // The system's messages in the user's language.
-    std::setlocale(LC_ALL, "");
+    // configuration is read unless a character lacks in it. The locale
+    // stays "C": every message is the program's own German, numbers are
+    // read and written the same whatever the user's locale, and reading
+    // the locale's files would cost the start a tenth of a millisecond.
     installStopHandlers();
     const int exitCode = parsed.invocation->batchFile ? runBatch(*parsed.invocation) : runSingle(*parsed.invocation);
     // The run leaves at once: its files are complete and closed, its output

@@ -1,5 +1,6 @@
 #include "render/painter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -48,21 +49,26 @@ QImage rgbImage(const MonoPicture& picture) {
     if (image.isNull()) throw std::bad_alloc();
     const ExpansionTable& table = expansionTable();
     uchar* const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const int width = picture.width(), fullBytes = width / 8, rest = width % 8;
-    const auto rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
-    for (int y = 0; y < picture.height(); ++y) {
-        uchar* out = bits + y * stride;
-        // The rows of a bar repeat the row above: copying is cheaper than
-        // expanding again.
-        if (y > 0 && std::memcmp(picture.row(y), picture.row(y - 1), picture.stride()) == 0) {
-            std::memcpy(out, out - stride, rowBytes);
-            continue;
-        }
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine());
+    const int width = picture.width(), height = picture.height(), fullBytes = width / 8, rest = width % 8;
+    for (int y = 0; y < height;) {
+        int end = y + 1;
+        while (end < height && std::memcmp(picture.row(end), picture.row(y), picture.stride()) == 0) ++end;
+        uchar* const first = bits + static_cast<std::size_t>(y) * stride;
         const std::uint8_t* in = picture.row(y);
-        auto* pixels = reinterpret_cast<QRgb*>(out);
+        auto* pixels = reinterpret_cast<QRgb*>(first);
         for (int i = 0; i < fullBytes; ++i, pixels += 8) std::memcpy(pixels, table[in[i]].data(), 8 * sizeof(QRgb));
         if (rest) std::memcpy(pixels, table[in[fullBytes]].data(), static_cast<std::size_t>(rest) * sizeof(QRgb));
+        // The rows of a bar repeat the first: copying is cheaper than
+        // expanding again, in blocks that double, each as large as all the
+        // rows already there.
+        const auto rows = static_cast<std::size_t>(end - y);
+        for (std::size_t done = 1; done < rows;) {
+            const std::size_t n = std::min(done, rows - done);
+            std::memcpy(first + done * stride, first, n * stride);
+            done += n;
+        }
+        y = end;
     }
     return image;
 }
