@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "cli/option_parser.h"
 #include "cli/sheet_options.h"
@@ -207,8 +208,11 @@ enum class Descriptions { Written, Omitted };
 // Their descriptions are written only for the help: a run that draws does
 // not spend its start putting them together.
 std::vector<OptionSpec> commandLineOptions(Descriptions descriptions) {
-    const auto described = [descriptions](const auto& describe) {
-        return descriptions == Descriptions::Written ? describe() : std::string();
+    // A description is a text, or a function that puts it together.
+    const auto described = [descriptions](const auto& description) -> std::string {
+        if (descriptions == Descriptions::Omitted) return {};
+        if constexpr (std::is_invocable_v<decltype(description)>) return description();
+        else return description;
     };
     // The drawing options' defaults are the reader's.
     const auto withValue =
@@ -226,16 +230,11 @@ std::vector<OptionSpec> commandLineOptions(Descriptions descriptions) {
         withValue(
             "symbology", [&] { return std::string("Symbologie: " + commandLineNames() + " (Vorgabe: code39)."); },
             "NAME"),
-        withValue(
-            "data", [&] { return std::string("Die Daten eines Strichcodes (ohne Vorgabe; oder --batch)."); }, "TEXT"),
-        withValue(
-            "addon",
-            [&] {
-        return std::string(
-            "Zusatzzahl mit 2 oder 5 Ziffern rechts neben EAN-13, UPC-A oder ISBN "
-            "(Vorgabe: keine).");
-            },
-            "ZIFFERN"),
+        withValue("data", "Die Daten eines Strichcodes (ohne Vorgabe; oder --batch).", "TEXT"),
+        withValue("addon",
+                  "Zusatzzahl mit 2 oder 5 Ziffern rechts neben EAN-13, UPC-A oder ISBN "
+                  "(Vorgabe: keine).",
+                  "ZIFFERN"),
         withValue(
             "bar-height",
             [&] {
@@ -268,48 +267,28 @@ std::vector<OptionSpec> commandLineOptions(Descriptions descriptions) {
         return std::string("Stufe der Fehlerkorrektur für " + errorCorrecting() + ": L, M, Q oder H (Vorgabe: M).");
             },
             "STUFE"),
-        withValue(
-            "qr-version",
-            [&] {
-        return std::string(
-            "Feste Version des QR-Codes, 1 bis 40 (Vorgabe: die kleinste, "
-            "die die Daten fasst).");
-            },
-            "N"),
-        withValue(
-            "shape",
-            [&] {
-        return std::string(
-            "Form des Data Matrix: square (quadratisch), rect (rechteckig) oder dmre "
-            "(rechteckig, mit den Größen nach ISO/IEC 21471) (Vorgabe: square).");
-            },
-            "FORM"),
-        withValue(
-            "size",
-            [&] {
-        return std::string(
-            "Feste Größe des Data Matrix in Modulen, ZEILENxSPALTEN, z. B. 16x48 "
-            "(Vorgabe: die kleinste der Form, die die Daten fasst); oder »standard« für das "
-            "Nennmaß von EAN und UPC, mit --dpi: ein Modul von 0,33 mm auf ganze Pixel "
-            "gerundet, die Balkenhöhe der Norm (EAN-13: Datenbalken von 69,24 Modulen) und "
-            "ihre Ruhezonen.");
-            },
-            "GRÖSSE"),
-        withValue(
-            "dl-base",
-            [&] {
-        return std::string(
-            "Schema und Domain der GS1-Digital-Link-Adresse, z. B. https://marke.example "
-            "(Vorgabe: https://id.gs1.org).");
-            },
-            "URL"),
-        flag(
-            "dl-uppercase",
-            [&] {
-        return std::string(
-            "Schreibt Schema und Domain der GS1-Digital-Link-Adresse in Großbuchstaben: "
-            "mehr der Adresse passt in den alphanumerischen Modus (Vorgabe: aus).");
-            }),
+        withValue("qr-version",
+                  "Feste Version des QR-Codes, 1 bis 40 (Vorgabe: die kleinste, "
+                  "die die Daten fasst).",
+                  "N"),
+        withValue("shape",
+                  "Form des Data Matrix: square (quadratisch), rect (rechteckig) oder dmre "
+                  "(rechteckig, mit den Größen nach ISO/IEC 21471) (Vorgabe: square).",
+                  "FORM"),
+        withValue("size",
+                  "Feste Größe des Data Matrix in Modulen, ZEILENxSPALTEN, z. B. 16x48 "
+                  "(Vorgabe: die kleinste der Form, die die Daten fasst); oder »standard« für das "
+                  "Nennmaß von EAN und UPC, mit --dpi: ein Modul von 0,33 mm auf ganze Pixel "
+                  "gerundet, die Balkenhöhe der Norm (EAN-13: Datenbalken von 69,24 Modulen) und "
+                  "ihre Ruhezonen.",
+                  "GRÖSSE"),
+        withValue("dl-base",
+                  "Schema und Domain der GS1-Digital-Link-Adresse, z. B. https://marke.example "
+                  "(Vorgabe: https://id.gs1.org).",
+                  "URL"),
+        flag("dl-uppercase",
+             "Schreibt Schema und Domain der GS1-Digital-Link-Adresse in Großbuchstaben: "
+             "mehr der Adresse passt in den alphanumerischen Modus (Vorgabe: aus)."),
         withValue(
             "module-width",
             [&] {
@@ -328,14 +307,10 @@ std::vector<OptionSpec> commandLineOptions(Descriptions descriptions) {
                            number(kMaxFileDpi) + " (ohne Vorgabe).");
             },
             "N"),
-        withValue(
-            "ratio",
-            [&] {
-        return std::string(
-            "Verhältnis schmal zu breit, 1:3 oder 1:2 (Vorgabe: 1:3); "
-            "nur für Code 39 und 2/5 Interleaved.");
-            },
-            "V"),
+        withValue("ratio",
+                  "Verhältnis schmal zu breit, 1:3 oder 1:2 (Vorgabe: 1:3); "
+                  "nur für Code 39 und 2/5 Interleaved.",
+                  "V"),
         withValue(
             "quiet-zone",
             [&] {
@@ -353,12 +328,7 @@ std::vector<OptionSpec> commandLineOptions(Descriptions descriptions) {
                            "bei EAN schaltet sie die Ziffern ein oder aus wie »ja«/»nein«.");
             },
             "N"),
-        withValue(
-            "out",
-            [&] {
-        return std::string("Zielverzeichnis, wird bei Bedarf angelegt (Vorgabe: das aktuelle Verzeichnis).");
-            },
-            "DIR", "."),
+        withValue("out", "Zielverzeichnis, wird bei Bedarf angelegt (Vorgabe: das aktuelle Verzeichnis).", "DIR", "."),
         withValue(
             "formats",
             [&] {
@@ -366,63 +336,35 @@ std::vector<OptionSpec> commandLineOptions(Descriptions descriptions) {
                            " (Vorgabe: " + windowFormatNames() + ", die Dateien des Fensters).");
             },
             "LISTE", windowFormatNames()),
-        flag(
-            "stdout",
-            [&] {
-        return std::string(
-            "Schreibt das eine Format von --formats auf die Standardausgabe statt in eine Datei "
-            "(Vorgabe: aus).");
-            }),
-        withValue(
-            "batch",
-            [&] {
-        return std::string(
-            "Liest die Daten zeilenweise aus DATEI, - für die Standardeingabe (UTF-8 oder "
-            "Windows-1252, siehe --encoding); "
-            "die Dateien jeder Zeile landen in DIR/NNNNNN/ (Zeilennummer) (ohne Vorgabe).");
-            },
-            "DATEI"),
-        withValue(
-            "column",
-            [&] {
-        return std::string(
-            "Nimmt aus jeder Zeile die Spalte N einer CSV-Datei, gezählt ab 1 "
-            "(Vorgabe: die ganze Zeile).");
-            },
-            "N"),
-        withValue(
-            "separator",
-            [&] {
-        return std::string(
-            "Trennzeichen der CSV-Spalten für --column (Vorgabe: das von ; , und Tabulator, "
-            "das in der ersten Zeile am häufigsten vorkommt, sonst ,).");
-            },
-            "ZEICHEN"),
-        withValue(
-            "encoding",
-            [&] {
-        return std::string(
-            "Kodierung der --batch-Datei: utf-8 oder windows-1252 (Vorgabe: UTF-8, mit oder "
-            "ohne BOM; Windows-1252, wenn die Datei kein gültiges UTF-8 ist).");
-            },
-            "KODIERUNG"),
-        flag(
-            "trim",
-            [&] {
-        return std::string(
-            "Entfernt Leerzeichen am Anfang und am Ende jeder Zeile bzw. Spalte der "
-            "--batch-Datei, statt die Zeile abzulehnen (Vorgabe: aus).");
-            }),
-        withValue(
-            "name",
-            [&] {
-        return std::string(
-            "Dateinamen statt Bar bzw. NNNNNN/Bar: Vorlage mit {n} (Zeilennummer), "
-            "{data} (Daten wie angegeben) und {completed} (Daten wie gezeichnet, mit "
-            "Prüfziffer), beide für Dateinamen bereinigt, z. B. »{n}-{data}«; "
-            "die Dateien landen dann direkt in DIR (Vorgabe: Bar).");
-            },
-            "VORLAGE"),
+        flag("stdout",
+             "Schreibt das eine Format von --formats auf die Standardausgabe statt in eine Datei "
+             "(Vorgabe: aus)."),
+        withValue("batch",
+                  "Liest die Daten zeilenweise aus DATEI, - für die Standardeingabe (UTF-8 oder "
+                  "Windows-1252, siehe --encoding); "
+                  "die Dateien jeder Zeile landen in DIR/NNNNNN/ (Zeilennummer) (ohne Vorgabe).",
+                  "DATEI"),
+        withValue("column",
+                  "Nimmt aus jeder Zeile die Spalte N einer CSV-Datei, gezählt ab 1 "
+                  "(Vorgabe: die ganze Zeile).",
+                  "N"),
+        withValue("separator",
+                  "Trennzeichen der CSV-Spalten für --column (Vorgabe: das von ; , und Tabulator, "
+                  "das in der ersten Zeile am häufigsten vorkommt, sonst ,).",
+                  "ZEICHEN"),
+        withValue("encoding",
+                  "Kodierung der --batch-Datei: utf-8 oder windows-1252 (Vorgabe: UTF-8, mit oder "
+                  "ohne BOM; Windows-1252, wenn die Datei kein gültiges UTF-8 ist).",
+                  "KODIERUNG"),
+        flag("trim",
+             "Entfernt Leerzeichen am Anfang und am Ende jeder Zeile bzw. Spalte der "
+             "--batch-Datei, statt die Zeile abzulehnen (Vorgabe: aus)."),
+        withValue("name",
+                  "Dateinamen statt Bar bzw. NNNNNN/Bar: Vorlage mit {n} (Zeilennummer), "
+                  "{data} (Daten wie angegeben) und {completed} (Daten wie gezeichnet, mit "
+                  "Prüfziffer), beide für Dateinamen bereinigt, z. B. »{n}-{data}«; "
+                  "die Dateien landen dann direkt in DIR (Vorgabe: Bar).",
+                  "VORLAGE"),
         withValue(
             "threads",
             [&] {
@@ -430,73 +372,39 @@ std::vector<OptionSpec> commandLineOptions(Descriptions descriptions) {
                            number(kMaxBatchThreads) + " (Vorgabe: einer je Prozessor des Rechners).");
             },
             "N"),
-        flag(
-            "header",
-            [&] {
-        return std::string(
-            "Überspringt die erste Zeile der --batch-Datei (Spaltenüberschriften einer CSV-Datei) "
-            "(Vorgabe: aus).");
-            }),
-        flag(
-            "complete",
-            [&] {
-        return std::string(
-            "Vervollständigt Daten wie das Fenster (kürzt, ersetzt eine falsche Prüfziffer, "
-            "ergänzt eine 0) und meldet jede Änderung, statt sie abzulehnen (Vorgabe: aus).");
-            }),
-        withValue(
-            "sheet",
-            [&] {
-        return std::string(
-            "Schreibt jede --batch-Zeile als Etikett auf Etikettenbögen in die eine PDF-Datei "
-            "--out: ein Format aus »--sheet list« (z. B. a4-3x8-70x37) oder SEITE "
-            "SPALTENxZEILEN BREITExHÖHE in Millimetern, z. B. 'A4 3x8 70x37' (mittig, ohne "
-            "Abstände); »--sheet list« zeigt die Formate (ohne Vorgabe).");
-            },
-            "FORMAT"),
-        withValue(
-            "sheet-margins",
-            [&] {
-        return std::string(
-            "Rand oben (O) und links (L) des ersten Etiketts in Millimetern, z. B. "
-            "15.15,7.25 (Vorgabe: mittig).");
-            },
-            "O,L"),
-        withValue(
-            "sheet-pitch",
-            [&] {
-        return std::string(
-            "Abstand von Etikett zu Etikett waagerecht und senkrecht in Millimetern, "
-            "z. B. 66,38.1 (Vorgabe: die Etikettengröße).");
-            },
-            "MM,MM"),
-        withValue(
-            "label-text",
-            [&] {
-        return std::string(
-            "Eine Textzeile unter dem Strichcode, {N} für die Spalte N der Zeile, z. B. "
-            "'{4} €'; mehrmals für mehrere Zeilen (ohne Vorgabe).");
-            },
-            "TEXT"),
-        flag("label-text-above",
-             [&] { return std::string("Setzt die Textzeilen über den Strichcode (Vorgabe: darunter)."); }),
-        withValue(
-            "start",
-            [&] {
-        return std::string(
-            "Lässt die ersten N Etiketten des ersten Bogens frei, für einen angebrochenen "
-            "Bogen (Vorgabe: 0).");
-            },
-            "N"),
-        withValue(
-            "copies", [&] { return std::string("Etiketten je Zeile, 1 bis 10000 (Vorgabe: 1)."); }, "N"),
-        flag(
-            "verify",
-            [&] {
-        return std::string(
-            "Liest jeden Strichcode so, wie er gezeichnet ist (ohne zusätzlichen Rand), "
-            "zurück und schreibt nur, was sich als seine Daten liest (Vorgabe: aus).");
-            }),
+        flag("header",
+             "Überspringt die erste Zeile der --batch-Datei (Spaltenüberschriften einer CSV-Datei) "
+             "(Vorgabe: aus)."),
+        flag("complete",
+             "Vervollständigt Daten wie das Fenster (kürzt, ersetzt eine falsche Prüfziffer, "
+             "ergänzt eine 0) und meldet jede Änderung, statt sie abzulehnen (Vorgabe: aus)."),
+        withValue("sheet",
+                  "Schreibt jede --batch-Zeile als Etikett auf Etikettenbögen in die eine PDF-Datei "
+                  "--out: ein Format aus »--sheet list« (z. B. a4-3x8-70x37) oder SEITE "
+                  "SPALTENxZEILEN BREITExHÖHE in Millimetern, z. B. 'A4 3x8 70x37' (mittig, ohne "
+                  "Abstände); »--sheet list« zeigt die Formate (ohne Vorgabe).",
+                  "FORMAT"),
+        withValue("sheet-margins",
+                  "Rand oben (O) und links (L) des ersten Etiketts in Millimetern, z. B. "
+                  "15.15,7.25 (Vorgabe: mittig).",
+                  "O,L"),
+        withValue("sheet-pitch",
+                  "Abstand von Etikett zu Etikett waagerecht und senkrecht in Millimetern, "
+                  "z. B. 66,38.1 (Vorgabe: die Etikettengröße).",
+                  "MM,MM"),
+        withValue("label-text",
+                  "Eine Textzeile unter dem Strichcode, {N} für die Spalte N der Zeile, z. B. "
+                  "'{4} €'; mehrmals für mehrere Zeilen (ohne Vorgabe).",
+                  "TEXT"),
+        flag("label-text-above", "Setzt die Textzeilen über den Strichcode (Vorgabe: darunter)."),
+        withValue("start",
+                  "Lässt die ersten N Etiketten des ersten Bogens frei, für einen angebrochenen "
+                  "Bogen (Vorgabe: 0).",
+                  "N"),
+        withValue("copies", "Etiketten je Zeile, 1 bis 10000 (Vorgabe: 1).", "N"),
+        flag("verify",
+             "Liest jeden Strichcode so, wie er gezeichnet ist (ohne zusätzlichen Rand), "
+             "zurück und schreibt nur, was sich als seine Daten liest (Vorgabe: aus)."),
         };
 }
 
