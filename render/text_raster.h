@@ -15,11 +15,12 @@
 // started, and the built-in face opened from memory, when a text first
 // needs more. A text of printable Latin-1 is placed from the table of
 // HarfBuzz's shaping of its characters and pairs made at build time
-// (render/built_in_shaping.h), without HarfBuzz; HarfBuzz is loaded (render/harfbuzz_functions.h) when a
-// text is not (another character, a pair HarfBuzz does more with, a font
-// other than the built-in face). fontconfig is loaded and asked only when a
-// text holds a character the face lacks, once per process for its ranking
-// and once per such character. A library that cannot be loaded is a
+// (render/built_in_shaping.h), without HarfBuzz; HarfBuzz is loaded
+// (render/harfbuzz_functions.h) when a text is not (another character, a
+// pair HarfBuzz does more with, a font other than the built-in face).
+// fontconfig is loaded and asked only when a text holds a character the
+// face lacks, once per process for its ranking and once per such
+// character. A library that cannot be loaded is a
 // ConvertError. Each thread that draws keeps its own FreeType faces, glyphs
 // and laid-out texts.
 
