@@ -1,13 +1,8 @@
 #include "render/text_raster.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
-
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -25,7 +20,9 @@
 
 #include "core/errors.h"
 #include "render/built_in_shaping.h"
+#include "render/built_in_strike.h"
 #include "render/fontconfig_functions.h"
+#include "render/free_type_glyphs.h"
 #include "render/harfbuzz_functions.h"
 
 // The built-in face's bytes, in the source the build generates from
@@ -213,20 +210,10 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// Glyphs: FreeType at one pixel size, in one thread.
+// Glyphs: FreeType at one pixel size, in one thread (render/free_type_glyphs.h).
 
-// A glyph as FreeType rasterises it in black and white, kept as its black
-// runs relative to the pen position on the baseline, with its advance.
-struct GlyphInk {
-    struct Run {
-        int dy, dx, length;
-    };
-    std::vector<Run> runs;
-    int advance = 0;  // whole pixels
-};
-
-// 26.6 fixed point to whole pixels, halves upwards.
-int roundedPixels(hb_position_t v) { return static_cast<int>((static_cast<std::int64_t>(v) + 32) >> 6); }
+// How many FreeType faces the painters of this process have opened.
+std::atomic<unsigned long long> freeTypeFacesOpened{0};
 
 struct FreeTypeLibrary {
     FT_Library library = nullptr;
@@ -240,10 +227,6 @@ struct FreeTypeLibrary {
 
 hb_font_funcs_t* glyphFunctions();
 
-// Qt's glyph cache holds glyphs up to this pixel size; larger ones it draws
-// as outlines.
-constexpr int kLargestHintedPixelSize = 64;
-
 // One font file at one pixel size: its FreeType face, its glyphs and, once
 // a text in it is shaped, its HarfBuzz font (whose advances are the hinted
 // ones FreeType gives).
@@ -253,6 +236,7 @@ public:
         if (FT_New_Memory_Face(library, file.bytes.data(), static_cast<FT_Long>(file.bytes.size()), file.faceIndex,
                                &face_) != 0)
             refuseFont(file.name + " ist keine lesbare Schrift");
+        ++freeTypeFacesOpened;
         if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
             FT_Done_Face(face_);
             refuseFont(file.name +
@@ -260,8 +244,7 @@ public:
                        "e " +
                        std::to_string(pixelSize) + " Pixel");
         }
-        computeLineMetrics(pixelSize);
-        outlines_ = pixelSize > kLargestHintedPixelSize;
+        metrics_ = lineMetrics(face_, pixelSize);
     }
     SizedFace(const SizedFace&) = delete;
     SizedFace& operator=(const SizedFace&) = delete;
@@ -282,95 +265,22 @@ public:
         hb.font_set_ppem(font_, static_cast<unsigned>(pixelSize_), static_cast<unsigned>(pixelSize_));
         return font_;
     }
-    int ascent() const { return ascent_; }
-    int descent() const { return descent_; }
+    const LineMetrics& metrics() const { return metrics_; }
 
-    // The glyph of a character, 0 when the face has none. No-break space
-    // and tab fall back to the space, as Qt's FreeType engine does.
-    unsigned glyphIndex(char32_t c) const {
-        unsigned index = FT_Get_Char_Index(face_, c);
-        if (index == 0 && (c == 0xA0 || c == 0x09)) index = FT_Get_Char_Index(face_, 0x20);
-        return index;
-    }
+    unsigned glyphIndex(char32_t c) const { return glyphIndexOf(face_, c); }
 
     const GlyphInk& glyph(unsigned index) {
         std::unique_ptr<GlyphInk>& ink = glyphs_[index];
-        if (!ink) ink = render(index);
+        if (!ink) ink = std::make_unique<GlyphInk>(renderGlyph(face_, index, pixelSize_));
         return *ink;
     }
 
 private:
-    // Full hinting for a black-and-white target, rendered in black and
-    // white, the advance hinted and rounded to whole pixels. Above 64
-    // pixels Qt draws a glyph as its outline instead, unhinted, at its
-    // unhinted advance rounded: so do we, through FreeType's black-and-white
-    // rasteriser, which differs from Qt's on a few pixels of a curved edge.
-    std::unique_ptr<GlyphInk> render(unsigned index) const {
-        auto ink = std::make_unique<GlyphInk>();
-        const FT_Int32 flags = outlines_ ? FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP
-                                         : FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO;
-        if (FT_Load_Glyph(face_, index, flags) != 0) return ink;
-        FT_GlyphSlot slot = face_->glyph;
-        ink->advance = roundedPixels(static_cast<hb_position_t>(slot->advance.x));
-        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return ink;
-        const FT_Bitmap& bitmap = slot->bitmap;
-        if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return ink;
-        const auto width = static_cast<int>(bitmap.width);
-        for (unsigned row = 0; row < bitmap.rows; ++row) {
-            const unsigned char* bits = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-            const auto black = [bits](int x) { return (bits[x >> 3] >> (7 - (x & 7))) & 1; };
-            for (int x = 0; x < width;) {
-                if (!black(x)) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < width && black(x)) ++x;
-                ink->runs.push_back({static_cast<int>(row) - slot->bitmap_top, slot->bitmap_left + start, x - start});
-            }
-        }
-        return ink;
-    }
-
-    // The line's ascent and descent as Qt's font engines take them: from
-    // the OS/2 table (its typographic values where the font asks for
-    // them, else the Windows ones), scaled to 1/64 pixel and rounded to
-    // whole pixels; FreeType's own where the table has none.
-    void computeLineMetrics(int pixelSize) {
-        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
-        double up = 0, down = 0;
-        bool fromTable = false;
-        if (os2 && os2->version != 0xFFFFu && face_->units_per_EM > 0) {
-            constexpr unsigned kUseTypoMetrics = 1u << 7;
-            if ((os2->fsSelection & kUseTypoMetrics) && (os2->sTypoAscender != 0 || os2->sTypoDescender != 0)) {
-                up = os2->sTypoAscender;
-                down = -os2->sTypoDescender;
-                fromTable = true;
-            } else if (os2->usWinAscent != 0 || os2->usWinDescent != 0) {
-                up = os2->usWinAscent;
-                down = os2->usWinDescent;
-                fromTable = true;
-            }
-        }
-        if (fromTable) {
-            const auto pixels = [&](double units) {
-                const double fixed = std::floor(units * pixelSize / face_->units_per_EM * 64 + 0.5);
-                return roundedPixels(static_cast<hb_position_t>(fixed));
-            };
-            ascent_ = pixels(up);
-            descent_ = pixels(down);
-        } else {
-            ascent_ = roundedPixels(static_cast<hb_position_t>(face_->size->metrics.ascender));
-            descent_ = roundedPixels(static_cast<hb_position_t>(-face_->size->metrics.descender));
-        }
-    }
-
     const FontFile& file_;
     int pixelSize_;
     FT_Face face_ = nullptr;
     hb_font_t* font_ = nullptr;
-    int ascent_ = 0, descent_ = 0;
-    bool outlines_ = false;
+    LineMetrics metrics_;
     std::unordered_map<unsigned, std::unique_ptr<GlyphInk>> glyphs_;
 };
 
@@ -448,10 +358,15 @@ struct CharGlyph {
 using CharGlyphs = std::array<CharGlyph, 256>;
 
 // The text font at one pixel size, with the fonts of the characters it
-// lacks at the same size.
+// lacks at the same size. At a size of the built-in strike
+// (render/built_in_strike.h) its glyphs and metrics come from the strike,
+// and its FreeType face is opened only when a text needs more.
 struct FontAtSize {
     int pixelSize = 0;
-    std::unique_ptr<SizedFace> text;
+    LineMetrics metrics;
+    std::optional<StrikeSize> strike;
+    std::unordered_map<char32_t, GlyphInk> struckGlyphs;  // from the strike, by character
+    std::unique_ptr<SizedFace> text;                      // see TextPainter::textFace
     std::unordered_map<const FontFile*, std::unique_ptr<SizedFace>> fallbacks;
     CharGlyphs latin, common;  // as the two scripts shape them
 };
@@ -471,17 +386,23 @@ public:
 
     unsigned long long shapings() const { return shapings_; }
 
+    void useStrike(bool used) {
+        if (used == strikeUsed_) return;
+        clear();
+        strikeUsed_ = used;
+    }
+
     TextBox measure(int pixelSize, TextView text) {
         FontAtSize& f = fontAt(pixelSize);
         const LaidOutText& laid = layOut(f, pixelSize, text);
-        return {laid.cellWidth, f.text->ascent(), f.text->descent()};
+        return {laid.cellWidth, f.metrics.ascent, f.metrics.descent};
     }
 
     void paint(MonoPicture& picture, int pixelSize, int x, int y, TextView text) {
         FontAtSize& f = fontAt(pixelSize);
         const LaidOutText& laid = layOut(f, pixelSize, text);
-        fillWhite(picture, x, y, laid.cellWidth, f.text->ascent() + f.text->descent());
-        const int baseline = y + f.text->ascent();
+        fillWhite(picture, x, y, laid.cellWidth, f.metrics.ascent + f.metrics.descent);
+        const int baseline = y + f.metrics.ascent;
         for (const PlacedGlyph& g : laid.glyphs) stamp(picture, *g.ink, x + g.x, baseline + g.y);
     }
 
@@ -509,16 +430,33 @@ private:
         if (fonts_.size() >= kMaxFonts) clear();
         auto f = std::make_unique<FontAtSize>();
         f->pixelSize = pixelSize;
-        f->text = std::make_unique<SizedFace>(library_.library, *textFile_, pixelSize);
+        if (strikeUsed_) f->strike = builtInStrikeAt(pixelSize);
+        if (f->strike) {
+            f->metrics = {f->strike->ascent, f->strike->descent};
+        } else {
+            f->metrics = textFace(*f).metrics();
+        }
         return *fonts_.emplace(pixelSize, std::move(f)).first->second;
     }
 
+    // FreeType is started, and the text font's face opened at the size,
+    // when a text first needs them.
+    FT_Library freeType() {
+        if (!library_) library_ = std::make_unique<FreeTypeLibrary>();
+        return library_->library;
+    }
+    SizedFace& textFace(FontAtSize& f) {
+        if (!f.text) f.text = std::make_unique<SizedFace>(freeType(), *textFile_, f.pixelSize);
+        return *f.text;
+    }
+
     SizedFace& faceFor(FontAtSize& f, int pixelSize, char32_t c) {
-        if (f.text->glyphIndex(c) != 0) return *f.text;
+        SizedFace& text = textFace(f);
+        if (text.glyphIndex(c) != 0) return text;
         const FontFile* file = FallbackFonts::instance().fallbackFor(c);
-        if (!file) return *f.text;  // shown as the text font's missing glyph
+        if (!file) return text;  // shown as the text font's missing glyph
         std::unique_ptr<SizedFace>& face = f.fallbacks[file];
-        if (!face) face = std::make_unique<SizedFace>(library_.library, *file, pixelSize);
+        if (!face) face = std::make_unique<SizedFace>(freeType(), *file, pixelSize);
         return *face;
     }
 
@@ -658,24 +596,45 @@ private:
     }
 
     // The glyph HarfBuzz showed for the character alone, at the advance
-    // the glyph functions give it (glyphFunctions()): its hinted one.
-    static const CharGlyph& charGlyph(FontAtSize& f, CharGlyphs& chars, ShapingScript script, char32_t c) {
+    // the glyph functions give it (glyphFunctions()): its hinted one. From
+    // the strike where it holds the character, else from FreeType.
+    const CharGlyph& charGlyph(FontAtSize& f, CharGlyphs& chars, ShapingScript script, char32_t c) {
         CharGlyph& glyph = chars[c];
         if (glyph.state != CharGlyph::State::Unknown) return glyph;
         glyph.state = CharGlyph::State::General;
         const BuiltInChar shaped = builtInChar(script, c);
+        if (!shaped.simple) return glyph;
         // The face as FreeType reads it maps the character to that glyph.
-        if (!shaped.simple || f.text->glyphIndex(c) != shaped.glyph) return glyph;
-        glyph.ink = &f.text->glyph(shaped.glyph);
+        const std::optional<StrikeGlyph> struck = f.strike ? builtInStrikeGlyph(*f.strike, c) : std::nullopt;
+        if (struck) {
+            if (struck->glyph != shaped.glyph) return glyph;
+            glyph.ink = &struckGlyph(f, c, *struck);
+        } else {
+            SizedFace& text = textFace(f);
+            if (text.glyphIndex(c) != shaped.glyph) return glyph;
+            glyph.ink = &text.glyph(shaped.glyph);
+        }
         glyph.advance = glyph.ink->advance * 64;
         glyph.state = CharGlyph::State::Simple;
         return glyph;
     }
 
+    // The strike's glyph as the painter stamps glyphs, made once per size.
+    static const GlyphInk& struckGlyph(FontAtSize& f, char32_t c, const StrikeGlyph& struck) {
+        const auto [at, made] = f.struckGlyphs.try_emplace(c);
+        GlyphInk& ink = at->second;
+        if (!made) return ink;
+        ink.advance = struck.advance;
+        ink.runs.reserve(struck.runs.size());
+        for (const StrikeRun& r : struck.runs) ink.runs.push_back({r.dy, r.dx, r.length});
+        return ink;
+    }
+
     static void fillWhite(MonoPicture& picture, int x, int y, int w, int h);
     static void stamp(MonoPicture& picture, const GlyphInk& ink, int x, int y);
 
-    FreeTypeLibrary library_;
+    std::unique_ptr<FreeTypeLibrary> library_;  // see freeType()
+    bool strikeUsed_ = true;
     const FontFile* textFile_ = nullptr;
     hb_buffer_t* buffer_ = nullptr;  // made when a text is first shaped
     std::vector<ShapedGlyph> shaped_;
@@ -756,6 +715,10 @@ void paintText(MonoPicture& picture, int pixelSize, int x, int y, TextView text)
 }
 
 unsigned long long textShapings() { return textPainter().shapings(); }
+
+unsigned long long textFreeTypeFaces() { return freeTypeFacesOpened; }
+
+void useBuiltInStrike(bool used) { textPainter().useStrike(used); }
 
 bool textFaceOpened() { return builtInFaceOpened; }
 

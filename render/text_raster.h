@@ -9,14 +9,18 @@
 // lacks comes from the first font fontconfig ranks after it that has one,
 // as in the window.
 //
-// The built-in face is opened from memory when the first text is drawn. A
-// text of printable Latin-1 is placed from the table of HarfBuzz's shaping
-// of its characters and pairs made at build time (render/built_in_shaping.h),
-// without HarfBuzz; HarfBuzz is loaded (render/harfbuzz_functions.h) when a
-// text is not (another character, a pair HarfBuzz does more with, a font
-// other than the built-in face). fontconfig is loaded and asked only when a
-// text holds a character the face lacks, once per process for its ranking
-// and once per such character. A library that cannot be loaded is a
+// A text of printable Latin-1 at one of the usual pixel sizes is drawn from
+// the built-in face's strike, its glyphs as FreeType renders them, made at
+// build time (render/built_in_strike.h), without FreeType; FreeType is
+// started, and the built-in face opened from memory, when a text first
+// needs more. A text of printable Latin-1 is placed from the table of
+// HarfBuzz's shaping of its characters and pairs made at build time
+// (render/built_in_shaping.h), without HarfBuzz; HarfBuzz is loaded
+// (render/harfbuzz_functions.h) when a text is not (another character, a
+// pair HarfBuzz does more with, a font other than the built-in face).
+// fontconfig is loaded and asked only when a text holds a character the
+// face lacks, once per process for its ranking and once per such
+// character. A library that cannot be loaded is a
 // ConvertError. Each thread that draws keeps its own FreeType faces, glyphs
 // and laid-out texts.
 
@@ -54,9 +58,17 @@ void paintText(MonoPicture& picture, int pixelSize, int x, int y, TextView text)
 // a text the table places never.
 unsigned long long textShapings();
 
-// Whether this process has opened the built-in face yet (it does so only
-// when a text is drawn or measured).
+// Whether this process has taken up the built-in face yet, from its strike
+// or through FreeType (it does so only when a text is drawn or measured).
 bool textFaceOpened();
+
+// How many FreeType faces this process's painters have opened: none for a
+// text the strike holds.
+unsigned long long textFreeTypeFaces();
+
+// For the tests: whether this thread's painter draws the sizes of the
+// strike from it (the default) or through FreeType, as any other size.
+void useBuiltInStrike(bool used);
 
 // Whether this process's painter has asked fontconfig anything yet: only a
 // character the built-in face lacks makes it.
