@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <ranges>
 #include <string_view>
 
 namespace tarvel {
@@ -169,10 +168,15 @@ static_assert([] {
     return true;
 }());
 
+// A binary search over the codes' places.
 bool isIso3166Alpha2(std::string_view d) {
-    return std::ranges::binary_search(std::views::iota(std::size_t{0}, kIso3166Alpha2Count) |
-                                          std::views::transform(iso3166Alpha2),
-                                      d);
+    std::size_t low = 0, high = kIso3166Alpha2Count;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (iso3166Alpha2(middle) < d) low = middle + 1;
+        else high = middle;
+    }
+    return low < kIso3166Alpha2Count && iso3166Alpha2(low) == d;
 }
 
 std::string iso3166(std::string_view d, bool allow999) {
