@@ -16,9 +16,11 @@ namespace tarvel {
 
 namespace {
 
+// Char arrays rather than string_views: the table holds no pointers, so
+// nothing of it is relocated when the program starts.
 struct OptionDefault {
-    std::string_view name;
-    std::string_view value;
+    char name[16];
+    char value[8];
 };
 
 // In the order of the command line's help.
@@ -43,12 +45,23 @@ constexpr std::array<OptionDefault, 18> kOptions = {{
     {"complete", ""},
 }};
 
-constexpr std::array<std::string_view, kOptions.size()> optionNames() {
-    std::array<std::string_view, kOptions.size()> names{};
-    for (std::size_t i = 0; i < kOptions.size(); ++i) names[i] = kOptions[i].name;
-    return names;
+// The names as string_views, made once on first use (thread-safe as a
+// function's static).
+class OptionNames {
+public:
+    OptionNames() {
+        for (std::size_t i = 0; i < kOptions.size(); ++i) names_[i] = kOptions[i].name;
+    }
+    std::span<const std::string_view> names() const { return names_; }
+
+private:
+    std::array<std::string_view, kOptions.size()> names_{};
+};
+
+std::span<const std::string_view> optionNames() {
+    static const OptionNames names;
+    return names.names();
 }
-constexpr std::array<std::string_view, kOptions.size()> kOptionNames = optionNames();
 
 // The text of a UTF-8 string, each ill-formed sequence one U+FFFD.
 Text decoded(std::string_view utf8) {
@@ -340,7 +353,7 @@ void readQuietZone(const Given& given, const SymbologyInfo& info, DrawingOptions
 
 }  // namespace
 
-std::span<const std::string_view> drawingOptionNames() { return kOptionNames; }
+std::span<const std::string_view> drawingOptionNames() { return optionNames(); }
 
 std::string shownValue(std::string_view utf8) { return shownText(decoded(utf8)); }
 
@@ -362,13 +375,11 @@ int integerOptionValue(std::string_view name, std::string_view text, int min, in
     return static_cast<int>(parsed);
 }
 
-bool isDrawingOption(std::string_view name) {
-    return std::find(kOptionNames.begin(), kOptionNames.end(), name) != kOptionNames.end();
-}
+bool isDrawingOption(std::string_view name) { return std::ranges::find(optionNames(), name) != optionNames().end(); }
 
 std::string_view drawingOptionDefault(std::string_view name) {
     for (const OptionDefault& option : kOptions)
-        if (option.name == name) return option.value;
+        if (std::string_view(option.name) == name) return option.value;
     return {};
 }
 

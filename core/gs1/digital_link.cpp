@@ -165,32 +165,38 @@ std::string uriBase(const DigitalLinkOptions& options, std::string_view symbolog
 
 // The short names of keys and key qualifiers that GS1 Digital Link URIs of
 // the standard's earlier versions use in the path in place of the AI.
-constexpr std::array<std::pair<std::u32string_view, std::string_view>, 18> kShortNames = {{
-    {U"gtin", "01"},
-    {U"itip", "8006"},
-    {U"gmn", "8013"},
-    {U"cpid", "8010"},
-    {U"gln", "414"},
-    {U"party", "417"},
-    {U"gsrnp", "8017"},
-    {U"gsrn", "8018"},
-    {U"gcn", "255"},
-    {U"sscc", "00"},
-    {U"gdti", "253"},
-    {U"ginc", "401"},
-    {U"gsin", "402"},
-    {U"grai", "8003"},
-    {U"giai", "8004"},
-    {U"cpv", "22"},
-    {U"lot", "10"},
-    {U"ser", "21"},
+// ASCII names in char arrays, no string_views: nothing of the table is
+// relocated when the program starts.
+struct ShortName {
+    char name[8];
+    char ai[8];
+};
+constexpr std::array<ShortName, 18> kShortNames = {{
+    {"gtin", "01"},
+    {"itip", "8006"},
+    {"gmn", "8013"},
+    {"cpid", "8010"},
+    {"gln", "414"},
+    {"party", "417"},
+    {"gsrnp", "8017"},
+    {"gsrn", "8018"},
+    {"gcn", "255"},
+    {"sscc", "00"},
+    {"gdti", "253"},
+    {"ginc", "401"},
+    {"gsin", "402"},
+    {"grai", "8003"},
+    {"giai", "8004"},
+    {"cpv", "22"},
+    {"lot", "10"},
+    {"ser", "21"},
 }};
 
 // The AI a path segment names: its digits, or a short name.
 const Gs1AiDefinition* namedAi(TextView segment) {
     if (allDigits(segment)) return findGs1Ai(std::string(segment.begin(), segment.end()));
     for (const auto& [name, ai] : kShortNames)
-        if (name == segment) return findGs1Ai(ai);
+        if (std::ranges::equal(std::string_view(name), segment)) return findGs1Ai(ai);
     return nullptr;
 }
 

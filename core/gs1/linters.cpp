@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace tarvel {
 
@@ -32,21 +33,16 @@ constexpr std::uint16_t kIso3166Numeric[] =
      643, 646, 652, 654, 659, 660, 662, 663, 666, 670, 674, 678, 682, 686, 688, 690, 694, 702, 703, 704, 705, 706, 710,
      716, 724, 728, 729, 732, 740, 744, 748, 752, 756, 760, 762, 764, 768, 772, 776, 780, 784, 788, 792, 795, 796, 798,
      800, 804, 807, 818, 826, 831, 832, 833, 834, 840, 850, 854, 858, 860, 862, 876, 882, 887, 894};
-constexpr std::string_view kIso3166Alpha2[] =
-    {"AD", "AE", "AF", "AG", "AI", "AL", "AM", "AO", "AQ", "AR", "AS", "AT", "AU", "AW", "AX", "AZ", "BA", "BB",
-     "BD", "BE", "BF", "BG", "BH", "BI", "BJ", "BL", "BM", "BN", "BO", "BQ", "BR", "BS", "BT", "BV", "BW", "BY",
-     "BZ", "CA", "CC", "CD", "CF", "CG", "CH", "CI", "CK", "CL", "CM", "CN", "CO", "CR", "CU", "CV", "CW", "CX",
-     "CY", "CZ", "DE", "DJ", "DK", "DM", "DO", "DZ", "EC", "EE", "EG", "EH", "ER", "ES", "ET", "FI", "FJ", "FK",
-     "FM", "FO", "FR", "GA", "GB", "GD", "GE", "GF", "GG", "GH", "GI", "GL", "GM", "GN", "GP", "GQ", "GR", "GS",
-     "GT", "GU", "GW", "GY", "HK", "HM", "HN", "HR", "HT", "HU", "ID", "IE", "IL", "IM", "IN", "IO", "IQ", "IR",
-     "IS", "IT", "JE", "JM", "JO", "JP", "KE", "KG", "KH", "KI", "KM", "KN", "KP", "KR", "KW", "KY", "KZ", "LA",
-     "LB", "LC", "LI", "LK", "LR", "LS", "LT", "LU", "LV", "LY", "MA", "MC", "MD", "ME", "MF", "MG", "MH", "MK",
-     "ML", "MM", "MN", "MO", "MP", "MQ", "MR", "MS", "MT", "MU", "MV", "MW", "MX", "MY", "MZ", "NA", "NC", "NE",
-     "NF", "NG", "NI", "NL", "NO", "NP", "NR", "NU", "NZ", "OM", "PA", "PE", "PF", "PG", "PH", "PK", "PL", "PM",
-     "PN", "PR", "PS", "PT", "PW", "PY", "QA", "RE", "RO", "RS", "RU", "RW", "SA", "SB", "SC", "SD", "SE", "SG",
-     "SH", "SI", "SJ", "SK", "SL", "SM", "SN", "SO", "SR", "SS", "ST", "SV", "SX", "SY", "SZ", "TC", "TD", "TF",
-     "TG", "TH", "TJ", "TK", "TL", "TM", "TN", "TO", "TR", "TT", "TV", "TW", "TZ", "UA", "UG", "UM", "US", "UY",
-     "UZ", "VA", "VC", "VE", "VG", "VI", "VN", "VU", "WF", "WS", "YE", "YT", "ZA", "ZM", "ZW"};
+constexpr char kIso3166Alpha2[] =
+    "AD AE AF AG AI AL AM AO AQ AR AS AT AU AW AX AZ BA BB BD BE BF BG BH BI BJ BL BM BN "
+    "BO BQ BR BS BT BV BW BY BZ CA CC CD CF CG CH CI CK CL CM CN CO CR CU CV CW CX CY CZ "
+    "DE DJ DK DM DO DZ EC EE EG EH ER ES ET FI FJ FK FM FO FR GA GB GD GE GF GG GH GI GL "
+    "GM GN GP GQ GR GS GT GU GW GY HK HM HN HR HT HU ID IE IL IM IN IO IQ IR IS IT JE JM "
+    "JO JP KE KG KH KI KM KN KP KR KW KY KZ LA LB LC LI LK LR LS LT LU LV LY MA MC MD ME "
+    "MF MG MH MK ML MM MN MO MP MQ MR MS MT MU MV MW MX MY MZ NA NC NE NF NG NI NL NO NP "
+    "NR NU NZ OM PA PE PF PG PH PK PL PM PN PR PS PT PW PY QA RE RO RS RU RW SA SB SC SD "
+    "SE SG SH SI SJ SK SL SM SN SO SR SS ST SV SX SY SZ TC TD TF TG TH TJ TK TL TM TN TO "
+    "TR TT TV TW TZ UA UG UM US UY UZ VA VC VE VG VI VN VU WF WS YE YT ZA ZM ZW";
 constexpr std::uint16_t kIso4217Numeric[] =
     {8,   12,  32,  36,  44,  48,  50,  51,  52,  60,  64,  68,  72,  84,  90,  96,  104, 108, 116, 124, 132, 136, 144,
      152, 156, 170, 174, 188, 191, 192, 203, 208, 214, 222, 230, 232, 238, 242, 262, 270, 292, 320, 324, 328, 332, 340,
@@ -154,6 +150,35 @@ bool listed(const T (&list)[N], const T& value) {
     return std::binary_search(std::begin(list), std::end(list), value);
 }
 
+// The alpha-2 codes are two letters each, apart by a space (the array's
+// closing zero takes the place of the last one), sorted: a char array
+// rather than string_views, so that nothing in it is relocated when the
+// program starts.
+constexpr std::size_t kIso3166Alpha2Count = std::size(kIso3166Alpha2) / 3;
+constexpr std::string_view iso3166Alpha2(std::size_t i) { return {&kIso3166Alpha2[3 * i], 2}; }
+
+static_assert(std::size(kIso3166Alpha2) % 3 == 0);
+static_assert([] {
+    for (std::size_t i = 0; i < kIso3166Alpha2Count; ++i) {
+        const std::string_view code = iso3166Alpha2(i);
+        if (code[0] < 'A' || code[0] > 'Z' || code[1] < 'A' || code[1] > 'Z') return false;
+        if (kIso3166Alpha2[3 * i + 2] != (i + 1 < kIso3166Alpha2Count ? ' ' : '\0')) return false;
+        if (i > 0 && iso3166Alpha2(i - 1) >= code) return false;
+    }
+    return true;
+}());
+
+// A binary search over the codes' places.
+bool isIso3166Alpha2(std::string_view d) {
+    std::size_t low = 0, high = kIso3166Alpha2Count;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (iso3166Alpha2(middle) < d) low = middle + 1;
+        else high = middle;
+    }
+    return low < kIso3166Alpha2Count && iso3166Alpha2(low) == d;
+}
+
 std::string iso3166(std::string_view d, bool allow999) {
     const auto n = static_cast<std::uint16_t>(number(d));
     if (listed(kIso3166Numeric, n) || (allow999 && n == 999)) return "";
@@ -245,7 +270,7 @@ constexpr NamedLinter kLinters[] = {
     {"iso3166999", [](std::string_view d) { return iso3166(d, true); }},
     {"iso3166alpha2",
      [](std::string_view d) -> std::string {
-         return listed(kIso3166Alpha2, d) ? "" : "L\xC3\xA4ndercode " + std::string(d) + " gibt es nicht (ISO 3166)";
+         return isIso3166Alpha2(d) ? "" : "L\xC3\xA4ndercode " + std::string(d) + " gibt es nicht (ISO 3166)";
      }},
     {"iso4217",
      [](std::string_view d) -> std::string {

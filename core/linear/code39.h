@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/linear/pattern_table.h"
 #include "core/symbol.h"
 
 namespace tarvel {
@@ -13,7 +14,7 @@ namespace tarvel {
 // Nine elements (five bars, four spaces; three wide "3", six narrow "1")
 // and a tenth digit for the narrow gap to the next character. Row 10 is the
 // start/stop character, row 40 the same pattern as the data character "*".
-inline constexpr std::array<std::string_view, 45> Code39Patterns = {
+inline constexpr PatternTable<45, 10> Code39Patterns{{
     "1113313111", "3113111131", "1133111131", "3133111111", "1113311131",  //  0-4: "0".."4"
     "3113311111", "1133311111", "1113113131", "3113113111", "1133113111",  //  5-9: "5".."9"
     "1311313111",                                                          // 10: start/stop
@@ -25,7 +26,7 @@ inline constexpr std::array<std::string_view, 45> Code39Patterns = {
     "1331311111",                                                          // 36: "Z"
     "1311113131", "3311113111", "1331113111", "1311313111",                // 37-40: "-" "." " " "*"
     "1313131111", "1313111311", "1311131311", "1113131311",                // 41-44: "$" "/" "+" "%"
-};
+}};
 static_assert(Code39Patterns.size() == 45);
 
 inline constexpr int kCode39StartStopRow = 10;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/linear/pattern_table.h"
 #include "core/symbol.h"
 
 namespace tarvel {
@@ -18,14 +19,14 @@ namespace tarvel {
 // digit d in set A, d + 10 in set B, d + 20 in set C (ISO/IEC 15420).
 // Set C is the complement of set A and set B the mirror image of
 // set C, which the checks below hold the table to.
-inline constexpr std::array<std::string_view, 30> EANSets = {
+inline constexpr PatternTable<30, 7> EANSets{{
     "0001101", "0011001", "0010011", "0111101", "0100011",  // A 0-4
     "0110001", "0101111", "0111011", "0110111", "0001011",  // A 5-9
     "0100111", "0110011", "0011011", "0100001", "0011101",  // B 0-4
     "0111001", "0000101", "0010001", "0001001", "0010111",  // B 5-9
     "1110010", "1100110", "1101100", "1000010", "1011100",  // C 0-4
     "1001110", "1010000", "1000100", "1001000", "1110100",  // C 5-9
-};
+}};
 static_assert(EANSets.size() == 30);
 
 inline constexpr int kEANSetA = 0;
@@ -33,17 +34,17 @@ inline constexpr int kEANSetB = 10;
 inline constexpr int kEANSetC = 20;
 
 // Start and end guard, and the centre guard between the two halves.
-inline constexpr std::string_view kEANNormalGuard = "101";
-inline constexpr std::string_view kEANCentreGuard = "01010";
+inline constexpr char kEANNormalGuard[] = "101";
+inline constexpr char kEANCentreGuard[] = "01010";
 
 // The leading digit of an EAN-13 number is carried by the choice of set A
 // ("0") or set B ("1") for the six digits of the left half (ISO/IEC
 // 15420). Leading digit 0 takes set A throughout, which is what makes an
 // EAN-13 symbol of it read the same as the UPC-A symbol of the rest.
-inline constexpr std::array<std::string_view, 10> EANLeadingDigitSets = {
-    "000000", "001011", "001101", "001110", "010011",
-    "011001", "011100", "010101", "010110", "011010",
-};
+inline constexpr PatternTable<10, 6> EANLeadingDigitSets{{
+    "000000", "001011", "001101", "001110", "010011",  // leading digits 0-4
+    "011001", "011100", "010101", "010110", "011010",  // leading digits 5-9
+}};
 static_assert(EANLeadingDigitSets.size() == 10);
 
 namespace detail {

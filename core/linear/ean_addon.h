@@ -9,24 +9,25 @@
 #include <string>
 #include <string_view>
 
+#include "core/linear/pattern_table.h"
 #include "core/symbol.h"
 #include "core/text.h"
 
 namespace tarvel {
 
-inline constexpr std::string_view kAddOnStart = "1011";
-inline constexpr std::string_view kAddOnSeparator = "01";
+inline constexpr char kAddOnStart[] = "1011";
+inline constexpr char kAddOnSeparator[] = "01";
 
 // Number sets of the two-digit add-on by the value of its digits modulo 4,
 // "0" set A, "1" set B (ISO/IEC 15420, add-on symbols).
-inline constexpr std::array<std::string_view, 4> kAddOn2Sets = {"00", "01", "10", "11"};
+inline constexpr PatternTable<4, 2> kAddOn2Sets{{"00", "01", "10", "11"}};
 
 // Number sets of the five-digit add-on by its check value (ISO/IEC 15420,
 // add-on symbols), "0" set A (odd parity), "1" set B (even parity).
-inline constexpr std::array<std::string_view, 10> kAddOn5Sets = {
-    "11000", "10100", "10010", "10001", "01100",
-    "00110", "00011", "01010", "01001", "00101",
-};
+inline constexpr PatternTable<10, 5> kAddOn5Sets{{
+    "11000", "10100", "10010", "10001", "01100",  // check values 0-4
+    "00110", "00011", "01010", "01001", "00101",  // check values 5-9
+}};
 
 // White modules between the main symbol's end guard and the add-on (the
 // standards allow 7 to 12 for EAN-13 and 9 to 12 for UPC-A), and right of

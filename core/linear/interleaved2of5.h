@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/linear/pattern_table.h"
 #include "core/symbol.h"
 
 namespace tarvel {
@@ -17,12 +18,12 @@ namespace tarvel {
 // stop pattern (wide bar, narrow space, narrow bar, narrow space), both
 // ordinary width patterns with the bar first (ISO/IEC 16390). The stop
 // pattern's last space lies outside the symbol: it only moves the cursor.
-inline constexpr std::array<std::string_view, 12> InterleavedPatterns = {
+inline constexpr PatternTable<12, 5> InterleavedPatterns{{
     "11331", "31113", "13113", "33111", "11313",  // digits 0-4
     "31311", "13311", "11133", "31131", "13131",  // digits 5-9
     "1111",                                       // 10: start
     "3111",                                       // 11: stop
-};
+}};
 static_assert(InterleavedPatterns.size() == 12);
 
 inline constexpr int kInterleavedStartRow = 10;

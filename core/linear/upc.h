@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/linear/pattern_table.h"
 #include "core/symbol.h"
 #include "core/text.h"
 
@@ -19,17 +20,17 @@ namespace tarvel {
 // Number sets of the six UPC-E digits for number system 0 by the check
 // digit, "0" set A (odd parity), "1" set B (even parity) (ISO/IEC 15420,
 // UPC-E). Number system 1 takes the complement of each.
-inline constexpr std::array<std::string_view, 10> kUPCESets = {
-    "111000", "110100", "110010", "110001", "101100",
-    "100110", "100011", "101010", "101001", "100101",
-};
+inline constexpr PatternTable<10, 6> kUPCESets{{
+    "111000", "110100", "110010", "110001", "101100",  // check digits 0-4
+    "100110", "100011", "101010", "101001", "100101",  // check digits 5-9
+}};
 
 // White modules left and right of the bars that hold the digits standing
 // outside them (as EAN-13's leading digit); always drawn.
 inline constexpr int kUPCOutsideRoom = 9;
 
 // UPC-E's end guard (six modules).
-inline constexpr std::string_view kUPCEEndGuard = "010101";
+inline constexpr char kUPCEEndGuard[] = "010101";
 
 // Throws InputRejected naming the first character that is no digit.
 void requireDigits(TextView data, const char* symbology);

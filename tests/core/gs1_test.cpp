@@ -243,6 +243,10 @@ TEST(Gs1ElementString, LintersAndCharacterSets) {
         {U"(7030)998AB", "(7030): L\xC3\xA4ndercode 998 gibt es nicht"},  // iso3166999
         {U"(4307)DE", ""},
         {U"(4307)XX", "(4307): L\xC3\xA4ndercode XX gibt es nicht"},  // iso3166alpha2
+        {U"(4307)AD", ""},  // the first and the last code, and either side of them
+        {U"(4307)ZW", ""},
+        {U"(4307)AA", "(4307): L\xC3\xA4ndercode AA gibt es nicht"},
+        {U"(4307)ZZ", "(4307): L\xC3\xA4ndercode ZZ gibt es nicht"},
         {U"(3911)978123", ""},
         {U"(3911)000123", "(3911): W\xC3\xA4hrungscode 000 gibt es nicht (ISO 4217)"},  // iso4217
         {U"(7252)9", ""},
