@@ -1,6 +1,7 @@
 #include "core/drawing.h"
 
 #include <string>
+#include <utility>
 
 #include "core/linear/code128.h"
 #include "core/linear/code128_auto.h"
@@ -206,8 +207,9 @@ Symbol code128Auto(const DrawRequest& r, DrawOutcome& out) {
 }
 
 Symbol gs1128(const DrawRequest& r, DrawOutcome& out) {
-    const Gs1128Data gs1 = parseGs1128(out.data);
-    out.encoded = gs1.elementString.transmitted;
+    Gs1128Data gs1 = parseGs1128(out.data);
+    // The encoding reads the items and the shown text, not this.
+    out.encoded = std::move(gs1.elementString.transmitted);
     const DrawSettings s = readSettings(r, out);
     return encodeGs1128(gs1, s);
 }

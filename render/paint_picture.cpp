@@ -13,48 +13,59 @@ int pointsToPixels(int pointSize, int dpi) { return (pointSize * dpi * 2 + 72) /
 
 namespace {
 
-// Fills the whole rows first..last-1 of a picture by doubling copies of row
-// `first`: a handful of memcpy calls however tall the band.
-void copyFirstRowDown(MonoPicture& picture, int first, int last) {
-    std::uint8_t* const top = picture.row(first);
-    const std::size_t stride = picture.stride();
-    int done = 1;
-    while (first + done < last) {
-        const int n = std::min(done, last - first - done);
-        std::memcpy(top + static_cast<std::size_t>(done) * stride, top, static_cast<std::size_t>(n) * stride);
-        done += n;
+// The 1-bit picture's rows: a set bit for each white pixel; the bits past
+// the right edge and the row's padding cleared, so that equal pictures have
+// equal bytes.
+class MonoRows {
+public:
+    explicit MonoRows(MonoPicture& picture) : picture_(picture) {}
+
+    void white(int y) {
+        std::uint8_t* r = picture_.row(y);
+        const int width = picture_.width();
+        const auto fullBytes = static_cast<std::size_t>(width / 8);
+        std::memset(r, 0xFF, fullBytes);
+        std::size_t written = fullBytes;
+        if (width % 8) r[written++] = static_cast<std::uint8_t>(0xFFu << (8 - width % 8));
+        std::memset(r + written, 0, picture_.stride() - written);
     }
-}
 
-// A set bit for each pixel; the bits past the right edge and the row's
-// padding cleared, so that equal pictures have equal bytes.
-void whiteRow(MonoPicture& picture, int y) {
-    std::uint8_t* r = picture.row(y);
-    const int width = picture.width();
-    const auto fullBytes = static_cast<std::size_t>(width / 8);
-    std::memset(r, 0xFF, fullBytes);
-    std::size_t written = fullBytes;
-    if (width % 8) r[written++] = static_cast<std::uint8_t>(0xFFu << (8 - width % 8));
-    std::memset(r + written, 0, picture.stride() - written);
-}
-
-// Clears the bits of pixels x1..x2-1, x1 < x2, of a row.
-void blacken(std::uint8_t* row, int x1, int x2) {
-    const int first = x1 >> 3, last = (x2 - 1) >> 3;
-    const auto firstMask = static_cast<std::uint8_t>(0xFFu >> (x1 & 7));
-    const auto lastMask = static_cast<std::uint8_t>(0xFFu << (7 - ((x2 - 1) & 7)));
-    if (first == last) {
-        row[first] &= static_cast<std::uint8_t>(~(firstMask & lastMask));
-        return;
+    // Clears the bits of pixels x1..x2-1, x1 < x2, of a row.
+    void blacken(int y, int x1, int x2) {
+        std::uint8_t* const row = picture_.row(y);
+        const int first = x1 >> 3, last = (x2 - 1) >> 3;
+        const auto firstMask = static_cast<std::uint8_t>(0xFFu >> (x1 & 7));
+        const auto lastMask = static_cast<std::uint8_t>(0xFFu << (7 - ((x2 - 1) & 7)));
+        if (first == last) {
+            row[first] &= static_cast<std::uint8_t>(~(firstMask & lastMask));
+            return;
+        }
+        row[first] &= static_cast<std::uint8_t>(~firstMask);
+        std::memset(row + first + 1, 0, static_cast<std::size_t>(last - first - 1));
+        row[last] &= static_cast<std::uint8_t>(~lastMask);
     }
-    row[first] &= static_cast<std::uint8_t>(~firstMask);
-    std::memset(row + first + 1, 0, static_cast<std::size_t>(last - first - 1));
-    row[last] &= static_cast<std::uint8_t>(~lastMask);
-}
 
-// The distinct tops and bottoms of the bars that show, ascending. A bar's
-// edge equal to the one its predecessor gave (the bars of one module row of
-// a matrix symbol) is not added again.
+    // Fills the rows first+1..last-1 by doubling copies of row `first`: a
+    // handful of memcpy calls however tall the band.
+    void copyDown(int first, int last) {
+        std::uint8_t* const top = picture_.row(first);
+        const std::size_t stride = picture_.stride();
+        int done = 1;
+        while (first + done < last) {
+            const int n = std::min(done, last - first - done);
+            std::memcpy(top + static_cast<std::size_t>(done) * stride, top, static_cast<std::size_t>(n) * stride);
+            done += n;
+        }
+    }
+
+private:
+    MonoPicture& picture_;
+};
+
+}  // namespace
+
+// A bar's edge equal to the one its predecessor gave (the bars of one module
+// row of a matrix symbol) is not added again.
 std::vector<int> bandEdges(const std::vector<Bar>& bars, int width, int height) {
     std::vector<int> edges;
     edges.reserve(2 * bars.size());
@@ -77,47 +88,17 @@ std::vector<int> bandEdges(const std::vector<Bar>& bars, int width, int height) 
     return edges;
 }
 
-// Bars are rectangles of whole pixels, nearly all from row 0 down, so every
-// row of the picture is one of a few rows: one per band between distinct bar
-// tops and bottoms. Each such row is built once and copied down; the white
-// rows below the bars are filled once. Every byte is written exactly once.
-// When the bars come by their tops (a matrix symbol's, row by row), a band
-// looks only at the bars from the first that has not ended above it to the
-// last that has begun.
-void paintBarsAndBackground(MonoPicture& picture, const std::vector<Bar>& bars) {
-    const int width = picture.width(), height = picture.height();
-    const std::vector<int> edges = bandEdges(bars, width, height);
-    const bool byTop =
-        std::is_sorted(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.top < b.top; });
-
-    int top = 0;
-    std::size_t first = 0;
-    for (int bottom : edges) {
-        whiteRow(picture, top);
-        if (byTop)
-            while (first < bars.size() && bars[first].bottom <= top) ++first;
-        for (std::size_t i = first; i < bars.size(); ++i) {
-            const Bar& bar = bars[i];
-            if (byTop && bar.top > top) break;
-            if (bar.x2 <= bar.x1 || bar.bottom <= top || bar.top > top) continue;
-            const int x1 = std::max(bar.x1, 0), x2 = std::min(bar.x2, width);
-            if (x1 < x2) blacken(picture.row(top), x1, x2);
-        }
-        copyFirstRowDown(picture, top, bottom);
-        top = bottom;
-    }
-    if (top < height) {
-        whiteRow(picture, top);
-        copyFirstRowDown(picture, top, height);
-    }
+bool paintsText(const Symbol& symbol, int dpi) {
+    return std::any_of(symbol.texts.begin(), symbol.texts.end(), [dpi](const TextItem& item) {
+        return item.pointSize > 0 && !item.text.empty() && pointsToPixels(item.pointSize, dpi) > 0;
+    });
 }
-
-}  // namespace
 
 MonoPicture paintPicture(const Symbol& symbol, int dpi) {
     MonoPicture picture(symbol.width, symbol.height);
     if (picture.empty()) return picture;
-    paintBarsAndBackground(picture, symbol.bars);
+    MonoRows rows(picture);
+    paintBarsAndBackground(rows, symbol.bars, picture.width(), picture.height());
     for (const TextItem& item : symbol.texts) {
         if (item.pointSize <= 0 || item.text.empty()) continue;
         // Less than half a pixel at this resolution: no text.

@@ -28,6 +28,35 @@ const ExpansionTable& expansionTable() {
     return table;
 }
 
+// The window's 32-bit rows, painted straight from the bars: the rows of a
+// symbol without text need no 1-bit picture in between.
+class RgbRows {
+public:
+    explicit RgbRows(QImage& image)
+        : bits_(image.bits()), stride_(static_cast<std::size_t>(image.bytesPerLine())), width_(image.width()) {}
+
+    void white(int y) { std::memset(row(y), 0xFF, static_cast<std::size_t>(width_) * sizeof(QRgb)); }
+    void blacken(int y, int x1, int x2) { std::fill(row(y) + x1, row(y) + x2, kBlack); }
+    // Copies in blocks that double, each as large as all the rows already
+    // there: a handful of memcpy calls however tall the band.
+    void copyDown(int first, int last) {
+        uchar* const top = bits_ + static_cast<std::size_t>(first) * stride_;
+        const auto rows = static_cast<std::size_t>(last - first);
+        for (std::size_t done = 1; done < rows;) {
+            const std::size_t n = std::min(done, rows - done);
+            std::memcpy(top + done * stride_, top, n * stride_);
+            done += n;
+        }
+    }
+
+private:
+    QRgb* row(int y) { return reinterpret_cast<QRgb*>(bits_ + static_cast<std::size_t>(y) * stride_); }
+
+    uchar* bits_;
+    std::size_t stride_;
+    int width_;
+};
+
 }  // namespace
 
 QImage monochromeImage(MonoPicture picture) {
@@ -75,6 +104,13 @@ QImage rgbImage(const MonoPicture& picture) {
 
 QImage paintSymbolMonochrome(const Symbol& symbol, int dpi) { return monochromeImage(paintPicture(symbol, dpi)); }
 
-QImage paintSymbol(const Symbol& symbol, int dpi) { return rgbImage(paintPicture(symbol, dpi)); }
+QImage paintSymbol(const Symbol& symbol, int dpi) {
+    if (paintsText(symbol, dpi) || symbol.width <= 0 || symbol.height <= 0) return rgbImage(paintPicture(symbol, dpi));
+    QImage image(symbol.width, symbol.height, QImage::Format_RGB32);
+    if (image.isNull()) throw std::bad_alloc();
+    RgbRows rows(image);
+    paintBarsAndBackground(rows, symbol.bars, symbol.width, symbol.height);
+    return image;
+}
 
 }  // namespace tarvel

@@ -14,7 +14,9 @@
 
 namespace tarvel {
 
-// The picture in 32 bits (QImage::Format_RGB32), pure black and white.
+// The picture in 32 bits (QImage::Format_RGB32), pure black and white,
+// pixel for pixel rgbImage(paintPicture(symbol, dpi)). A symbol without
+// text is painted straight into it, without the 1-bit picture.
 QImage paintSymbol(const Symbol& symbol, int dpi);
 
 // The symbol as a 1-bit picture (QImage::Format_Mono, colour 0 black,

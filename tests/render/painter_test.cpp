@@ -261,3 +261,51 @@ TEST(Painter, The1BitPictureEqualsThe1BitFormOfThePaintedPicture) {
     s.texts = {TextItem{0, 10, 8, U"5 \u20AC"}, TextItem{3, 20, 8, U"\u65E5"}};
     EXPECT_TRUE(paintSymbolMonochrome(s, 96) == toMonochrome(paintSymbol(s, 96)));
 }
+
+// The window's picture of a symbol without text is painted straight into
+// 32 bits; it must hold every byte of the picture made from the 1-bit
+// one, for every symbology and for bars that start below the top edge,
+// end above the bottom or leave the picture, and for a text too small to
+// be drawn at the resolution.
+TEST(Painter, The32BitPictureWithoutTextEqualsTheOneMadeFromThe1BitPicture) {
+    const auto expectSameBytes = [](const Symbol& symbol, int dpi, const std::string& what) {
+        SCOPED_TRACE(what);
+        ASSERT_FALSE(paintsText(symbol, dpi));
+        const QImage direct = paintSymbol(symbol, dpi);
+        const QImage converted = rgbImage(paintPicture(symbol, dpi));
+        ASSERT_EQ(direct.format(), QImage::Format_RGB32);
+        ASSERT_EQ(direct.size(), converted.size());
+        ASSERT_EQ(direct.bytesPerLine(), converted.bytesPerLine());
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(direct.constBits()), direct.sizeInBytes()),
+                  QByteArray(reinterpret_cast<const char*>(converted.constBits()), converted.sizeInBytes()));
+    };
+    for (const testsupport::SampleSymbol& c : testsupport::kSampleSymbols) {
+        for (int factor : {1, 3}) {
+            for (const char32_t* barHeight : {U"0", U"5", U"37"}) {
+                for (int quietZone : {0, 7}) {
+                    DrawRequest r = c.request();
+                    r.factor = factor;
+                    r.textSize = 0;
+                    r.eanDigits = false;
+                    r.quietZone = quietZone;
+                    r.barHeight = barHeight;
+                    const DrawOutcome out = draw(r);
+                    if (!out.symbol) continue;  // a bar height the symbology refuses
+                    expectSameBytes(*out.symbol, 96,
+                                    utf8(c.data) + " factor " + std::to_string(factor) + " height " + utf8(barHeight) +
+                                        " quiet zone " + std::to_string(quietZone));
+                }
+            }
+        }
+    }
+    Symbol s;
+    s.width = 21;
+    s.height = 30;
+    s.bars = {Bar{-5, 2, 4},  Bar{3, 3, 10},   Bar{4, 6, 0},     Bar{7, 9, -3},     Bar{10, 12, 30},
+              Bar{18, 40, 7}, Bar{25, 30, 10}, Bar{8, 17, 9, 2}, Bar{0, 21, 30, 28}};
+    expectSameBytes(s, 96, "clipped bars");
+    // 1 point at 30 dpi is under half a pixel, and an empty text draws nothing.
+    s.texts = {TextItem{2, 12, 1, U"Mm"}, TextItem{2, 20, 8, U""}};
+    expectSameBytes(s, 30, "texts that are not drawn");
+    EXPECT_TRUE(paintsText(s, 96));
+}
