@@ -292,8 +292,16 @@ for at in "${!work[@]}"; do
 done
 
 # One call: the same symbol to standard output, the two programs taking
-# turns, in each turn the other one first.
-one_call_tarvel=("$cli" --symbology ean13 --data 400638133393 --formats png --stdout)
+# turns, in each turn the other one first. tarvel-cli runs as a user runs
+# it, copied onto the disk (the system's temporary directory) as an install
+# copies it, zint as Debian installed it: a program straight from the
+# linker is read from the pages the linker has just written and starts up
+# to a sixth slower.
+installed=$(mktemp -d -p "${TMPDIR:-/tmp}")
+work+=("$installed")
+installed_cli="$installed/tarvel-cli"
+cp "$cli" "$installed_cli"
+one_call_tarvel=("$installed_cli" --symbology ean13 --data 400638133393 --formats png --stdout)
 one_call_zint=(zint --direct -b 13 -d 400638133393 --filetype=png)
 for command in one_call_tarvel one_call_zint; do
   declare -n program=$command
