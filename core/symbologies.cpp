@@ -136,14 +136,20 @@ std::string millimetres(long long micrometres) {
     std::string text = std::to_string(micrometres / 1000);
     std::string fraction = std::to_string(1000 + micrometres % 1000).substr(1);
     while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    if (!fraction.empty()) text += "," + fraction;
+    if (!fraction.empty()) {
+        text += ',';
+        text += fraction;
+    }
     return text + " mm";
 }
 
 // "69,24", "10": hundredths with a decimal comma.
 std::string centimodules(int hundredths) {
     std::string text = std::to_string(hundredths / 100);
-    if (hundredths % 100 != 0) text += "," + std::to_string(100 + hundredths % 100).substr(1);
+    if (hundredths % 100 != 0) {
+        text += ',';
+        text += std::to_string(100 + hundredths % 100).substr(1);
+    }
     return text;
 }
 
