@@ -11,6 +11,22 @@
 // left. When a rename fails (a folder stands at the name, say), the files
 // before it are already in place, that file and the later ones keep their
 // old versions.
+//
+// A batch's writes (Flush::ByCaller) take a shorter way to the same rules,
+// since they are flushed together at the batch's end rather than one by
+// one: each file is made without a name (O_TMPFILE), written whole, and
+// only then linked under its name (linkat), which makes its one directory
+// entry in one step. Until then no name points at it: a reader finds no
+// file or the whole one, never part of it, and one never linked (a failed
+// write, Ctrl+C, a crash) goes with its last descriptor or, after a crash,
+// at the file system's next mount, which keeps such files on a list of
+// their own: no temporary file is ever left in the directory. A link never follows a symbolic
+// link at the name, and one that is taken (an old file, a link) refuses:
+// the file is then linked under a temporary name and renamed over it, so
+// that the old file is replaced whole in one step as well. The batch's end
+// brings everything to the disk with one syncfs and the directory's fsync
+// (OutputDirectory::flush), flushes ahead on the way having sent most of it
+// already.
 
 #include <atomic>
 #include <condition_variable>
