@@ -335,9 +335,8 @@ void OutputDirectory::write(const std::vector<OutputFile>& files, Flush flush, U
     for (const OutputFile& file : files) {
         // A single export flushes each file's data before any name points
         // at it, which needs named temporary files; a batch flushes at its end.
-        const bool ok = flush == Flush::PerCall
-                            ? staged.addNamedKeptOpen(file.bytes)
-                            : staged.addUnnamed(file.bytes, stock && stock->directory_ == fd_ ? stock->take() : -1);
+        const bool ok = flush == Flush::PerCall ? staged.addNamedKeptOpen(file.bytes)
+                                                : staged.addUnnamed(file.bytes, takeUnnamed(stock));
         if (!ok) cannotCreate(file.name);
     }
     if (flush == Flush::PerCall) {
@@ -437,7 +436,10 @@ UnnamedFileStock::~UnnamedFileStock() {
     for (const int fd : files_) ::close(fd);
 }
 
-int UnnamedFileStock::take() {
+int OutputDirectory::takeUnnamed(UnnamedFileStock* stock) const { return stock ? stock->take(fd_) : -1; }
+
+int UnnamedFileStock::take(int directory) {
+    if (directory != directory_) return -1;
     std::unique_lock lock(mutex_);
     if (files_.empty()) return -1;
     const int fd = files_.back();

@@ -119,6 +119,9 @@ private:
     OutputDirectory(std::string path, int fd);
     // Keeps the first failure for flush() to report.
     void keepFlushError(int cause) const;
+    // A file of the stock for this directory, or -1 (see
+    // UnnamedFileStock::take).
+    int takeUnnamed(UnnamedFileStock* stock) const;
     std::string path_;
     int fd_ = -1;
     int openError_ = 0;
@@ -183,9 +186,9 @@ public:
 
 private:
     friend class OutputDirectory;
-    // An open file without a name in the directory, now the caller's to
-    // close; -1 when none is at hand.
-    int take();
+    // An open file without a name in `directory`, now the caller's to
+    // close; -1 when none is at hand or the stock is another directory's.
+    int take(int directory);
     // The stock's thread: opens files while fewer than kRefillBelow are at
     // hand, up to kFiles.
     void keepStocked();
