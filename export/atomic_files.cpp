@@ -114,6 +114,11 @@ std::string temporaryName() {
 // system or kernel without them is remembered and not asked again.
 std::atomic<bool> unnamedFilesWork{true};
 
+// A new file without a name in the directory, open for writing; -1 with
+// errno set when none can be made. 0666 less the umask, as any new file of
+// the user's.
+int openUnnamed(int directory) { return ::openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }
+
 // The files of one call on their way in, each either an open file without
 // a name yet or a named temporary file. Whatever is not given its final
 // name is removed again at the end.
@@ -161,11 +166,15 @@ public:
     // The bytes in an open file without a name: a batch, which flushes at
     // its very end, makes one directory entry per file this way instead of
     // a temporary one and its rename. Falls back to a named temporary file
-    // wherever such files are not to be had.
-    bool addUnnamed(const std::string& bytes) {
+    // wherever such files are not to be had. `opened` is an unnamed file
+    // of the stock, or -1 to open one here.
+    bool addUnnamed(const std::string& bytes, int opened) {
+        if (opened >= 0) {
+            staged_.push_back({Descriptor(opened), {}, Descriptor()});
+            return writeAll(opened, bytes);
+        }
         if (unnamedFilesWork.load(std::memory_order_relaxed)) {
-            // 0666 less the umask, as any new file of the user's.
-            const int fd = ::openat(directory_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            const int fd = openUnnamed(directory_);
             if (fd >= 0) {
                 staged_.push_back({Descriptor(fd), {}, Descriptor()});
                 return writeAll(fd, bytes);
@@ -316,7 +325,7 @@ OutputDirectory OutputDirectory::subdirectory(const std::string& name) const {
                            ::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-void OutputDirectory::write(const std::vector<OutputFile>& files, Flush flush) const {
+void OutputDirectory::write(const std::vector<OutputFile>& files, Flush flush, UnnamedFileStock* stock) const {
     if (files.empty()) return;
     for (const OutputFile& file : files)
         if (!isPlainName(file.name)) cannotCreate(file.name, EINVAL);
@@ -326,7 +335,8 @@ void OutputDirectory::write(const std::vector<OutputFile>& files, Flush flush) c
     for (const OutputFile& file : files) {
         // A single export flushes each file's data before any name points
         // at it, which needs named temporary files; a batch flushes at its end.
-        const bool ok = flush == Flush::PerCall ? staged.addNamedKeptOpen(file.bytes) : staged.addUnnamed(file.bytes);
+        const bool ok = flush == Flush::PerCall ? staged.addNamedKeptOpen(file.bytes)
+                                                : staged.addUnnamed(file.bytes, takeUnnamed(stock));
         if (!ok) cannotCreate(file.name);
     }
     if (flush == Flush::PerCall) {
@@ -408,6 +418,53 @@ void AtomicFileStream::commit() {
     if (::renameat(directory_, temporaryName_.c_str(), directory_, name_.c_str()) != 0) cannotCreate(name_);
     temporaryName_.clear();
     if (!flushDirectory(directory_)) cannotFlush(directoryPath_);
+}
+
+UnnamedFileStock::UnnamedFileStock(const OutputDirectory& directory) : directory_(directory.fd_) {
+    files_.reserve(kFiles);
+    if (directory_ >= 0) thread_ = std::thread([this] { keepStocked(); });
+}
+
+UnnamedFileStock::~UnnamedFileStock() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    low_.notify_one();
+    if (thread_.joinable()) thread_.join();
+    // Never named: closing them is all it takes to remove them.
+    for (const int fd : files_) ::close(fd);
+}
+
+int OutputDirectory::takeUnnamed(UnnamedFileStock* stock) const { return stock ? stock->take(fd_) : -1; }
+
+int UnnamedFileStock::take(int directory) {
+    if (directory != directory_) return -1;
+    std::unique_lock lock(mutex_);
+    if (files_.empty()) return -1;
+    const int fd = files_.back();
+    files_.pop_back();
+    const bool low = files_.size() == kRefillBelow - 1;
+    lock.unlock();
+    if (low) low_.notify_one();
+    return fd;
+}
+
+void UnnamedFileStock::keepStocked() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        low_.wait(lock, [this] { return stopping_ || files_.size() < kRefillBelow; });
+        while (!stopping_ && files_.size() < kFiles) {
+            lock.unlock();
+            const int fd = unnamedFilesWork.load(std::memory_order_relaxed) ? openUnnamed(directory_) : -1;
+            lock.lock();
+            // No file to be had here: the writes open their own, and say why
+            // they cannot.
+            if (fd < 0) return;
+            files_.push_back(fd);
+        }
+        if (stopping_) return;
+    }
 }
 
 void writeFilesAtomically(const std::string& directory, const std::vector<OutputFile>& files, Flush flush) {

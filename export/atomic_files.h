@@ -11,10 +11,29 @@
 // left. When a rename fails (a folder stands at the name, say), the files
 // before it are already in place, that file and the later ones keep their
 // old versions.
+//
+// A batch's writes (Flush::ByCaller) take a shorter way to the same rules,
+// since they are flushed together at the batch's end rather than one by
+// one: each file is made without a name (O_TMPFILE), written whole, and
+// only then linked under its name (linkat), which makes its one directory
+// entry in one step. Until then no name points at it: a reader finds no
+// file or the whole one, never part of it, and one never linked (a failed
+// write, Ctrl+C, a crash) goes with its last descriptor or, after a crash,
+// at the file system's next mount, which keeps such files on a list of
+// their own: no temporary file is ever left in the directory. A link never follows a symbolic
+// link at the name, and one that is taken (an old file, a link) refuses:
+// the file is then linked under a temporary name and renamed over it, so
+// that the old file is replaced whole in one step as well. The batch's end
+// brings everything to the disk with one syncfs and the directory's fsync
+// (OutputDirectory::flush), flushes ahead on the way having sent most of it
+// already.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -38,6 +57,8 @@ struct OutputFile {
     std::string name;  // a plain file name inside the directory, no path, UTF-8
     std::string bytes;
 };
+
+class UnnamedFileStock;
 
 enum class Flush {
     PerCall,   // each file's data flushed before the renames, the directory after
@@ -74,8 +95,11 @@ public:
     // "Datei <name> kann nicht erstellt werden" naming the file that failed,
     // or, when the flush of Flush::PerCall fails, "Verzeichnis <path> kann
     // nicht auf den Datenträger geschrieben werden". Safe to call from
-    // several threads at once.
-    void write(const std::vector<OutputFile>& files, Flush flush = Flush::PerCall) const;
+    // several threads at once. With Flush::ByCaller, the files are taken
+    // from `stock` while it has some at hand (a stock of another directory
+    // is not used).
+    void write(const std::vector<OutputFile>& files, Flush flush = Flush::PerCall,
+               UnnamedFileStock* stock = nullptr) const;
 
     // Brings everything written on the directory's file system, and the
     // directory's own entries, to the disk. Throws FileSystemError
@@ -90,10 +114,14 @@ public:
 
 private:
     friend class AtomicFileStream;
+    friend class UnnamedFileStock;
     // fd < 0 takes its cause from errno.
     OutputDirectory(std::string path, int fd);
     // Keeps the first failure for flush() to report.
     void keepFlushError(int cause) const;
+    // A file of the stock for this directory, or -1 (see
+    // UnnamedFileStock::take).
+    int takeUnnamed(UnnamedFileStock* stock) const;
     std::string path_;
     int fd_ = -1;
     int openError_ = 0;
@@ -134,6 +162,44 @@ private:
     std::string directoryPath_, name_;
     std::string temporaryName_;  // empty once committed or never created
     int fd_ = -1;
+};
+
+// Files without a name, opened ahead in one directory for a batch's
+// writes (OutputDirectory::write with Flush::ByCaller): a thread of the
+// stock's own keeps a few at hand, so that the file system makes each new
+// file (its inode) while the workers draw, and a worker's write begins
+// with the file open. On ext4 that making is about a third of a file's
+// cost, and a batch with one worker thus runs it beside the worker instead
+// of in turn. A file of the stock has no name until a write links it under
+// one: one never used vanishes when the stock closes it, or with the
+// process however that ends, and leaves nothing in the directory. Where
+// none can be opened (a read-only or full file system, one without such
+// files), the stock stays empty and each write opens its own file, which
+// then names the cause. The directory must stay open while the stock lives.
+class UnnamedFileStock {
+public:
+    explicit UnnamedFileStock(const OutputDirectory& directory);
+    // Stops the thread and closes the files left.
+    ~UnnamedFileStock();
+    UnnamedFileStock(const UnnamedFileStock&) = delete;
+    UnnamedFileStock& operator=(const UnnamedFileStock&) = delete;
+
+private:
+    friend class OutputDirectory;
+    // An open file without a name in `directory`, now the caller's to
+    // close; -1 when none is at hand or the stock is another directory's.
+    int take(int directory);
+    // The stock's thread: opens files while fewer than kRefillBelow are at
+    // hand, up to kFiles.
+    void keepStocked();
+
+    static constexpr std::size_t kFiles = 64, kRefillBelow = 32;
+    const int directory_;
+    std::mutex mutex_;
+    std::condition_variable low_;
+    std::vector<int> files_;
+    bool stopping_ = false;
+    std::thread thread_;
 };
 
 // Writes the files into the directory ("." is the current directory), in

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -101,6 +100,8 @@ BatchRun::BatchRun(const Invocation& run, const BatchInput& input, const OutputD
       progress_(input.size) {}
 
 int BatchRun::run() {
+    if (!sheet_) flushAhead_.emplace(out_);
+    if (!sheet_ && run_.name) unnamedFiles_.emplace(out_);
     reader_ = std::thread([this] { readLines(); });
     workers_.reserve(static_cast<std::size_t>(threadCount_));
     for (int t = 0; t < threadCount_; ++t) workers_.emplace_back([this] { workOnLines(); });
@@ -223,9 +224,12 @@ LineStatus BatchRun::failedFor(LineJob& job, const std::string& message, int cau
 LineStatus BatchRun::writeFiles(LineJob& job, const MadeFiles& made) {
     if (made.files.empty()) return made.status;
     if (ending_.afterTheEnd(job.line.number)) return LineStatus::Dropped;
+    std::size_t bytes = 0;
+    for (const OutputFile& file : made.files) bytes += file.bytes.size();
     try {
         if (run_.name) {
-            out_.write(made.files, Flush::ByCaller);
+            out_.write(made.files, Flush::ByCaller, unnamedFiles_ ? &*unnamedFiles_ : nullptr);
+            if (flushAhead_) flushAhead_->written(made.files.size(), bytes);
             return LineStatus::Written;
         }
         const OutputDirectory lineDirectory = out_.subdirectory(lineDirectoryName(job.line.number));
@@ -238,6 +242,7 @@ LineStatus BatchRun::writeFiles(LineJob& job, const MadeFiles& made) {
                              lineDirectory.openError());
         }
         lineDirectory.write(made.files, Flush::ByCaller);
+        if (flushAhead_) flushAhead_->written(made.files.size(), bytes);
         return LineStatus::Written;
     } catch (const std::bad_alloc&) {
         job.message = "Zu wenig Speicher für diese Zeichnung";
@@ -250,7 +255,6 @@ LineStatus BatchRun::writeFiles(LineJob& job, const MadeFiles& made) {
 }
 
 void BatchRun::printInOrder() {
-    auto lastFlushAhead = std::chrono::steady_clock::now();
     bool wokenForStop = false;
     long long flushedUpTo = 0;
     while (queue_.printReady([this](LineJob& job) { printLine(job); })) {
@@ -269,12 +273,6 @@ void BatchRun::printInOrder() {
             queue_.wakeAll();
         }
         progress_.show(queue_.printed(), bytesRead_.load(std::memory_order_relaxed));
-        // The disk takes what is written so far while the workers go on, so
-        // that the one flush at the end has little left to wait for.
-        if (const auto now = std::chrono::steady_clock::now(); now - lastFlushAhead > std::chrono::milliseconds(100)) {
-            out_.flushAhead();
-            lastFlushAhead = now;
-        }
     }
 }
 
@@ -321,6 +319,8 @@ int BatchRun::finish() {
     queue_.wakeAll();
     reader_.join();
     for (std::thread& w : workers_) w.join();
+    flushAhead_.reset();
+    unnamedFiles_.reset();
     if (input_.owned) ::close(input_.fd);
     flushStandardOutput();
     progress_.clear();

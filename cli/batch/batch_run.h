@@ -2,10 +2,12 @@
 // A batch of tarvel-cli (--batch): one symbol per line of the input, drawn
 // on every core, or by as many workers as --threads says. A reader thread
 // reads the lines into the line queue, the workers draw each line and
-// write its files, and the calling thread
-// prints the results in the order of the lines, shows the progress and
-// flushes the files ahead; at the end it says how the batch went and
-// gives the exit code.
+// write its files, and the calling thread prints the results in the order
+// of the lines and shows the progress; at the end it says how the batch
+// went and gives the exit code. Beside them, with files to write, one
+// thread flushes the files ahead (FlushAhead) and, with --name, one keeps
+// unnamed files open in the output directory for the workers' writes
+// (UnnamedFileStock).
 
 #include <atomic>
 #include <optional>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "cli/batch/batch_ending.h"
+#include "cli/batch/flush_ahead.h"
 #include "cli/batch/line_queue.h"
 #include "cli/batch/name_claims.h"
 #include "cli/batch/progress_line.h"
@@ -116,6 +119,10 @@ private:
     std::atomic<bool> readFailed_{false};
     std::thread reader_;
     std::vector<std::thread> workers_;
+    // With files to write; stopped before the flush at the end.
+    std::optional<FlushAhead> flushAhead_;
+    // With --name, whose files all go into the output directory itself.
+    std::optional<UnnamedFileStock> unnamedFiles_;
 
     // The printer's own.
     ProgressLine progress_;

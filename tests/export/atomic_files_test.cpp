@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -343,6 +345,103 @@ TEST_F(ExportFault, BatchWritesKeepTheSameRules) {
     leaveRoom(directory, 4);
     // Opened anew: the one opened above is the directory under the mount.
     expectOldFilesKept(AtomicDirectory(directory), "Bar.jpeg", {"Füller"});
+}
+
+namespace {
+
+// The files without a name this process holds open in the directory: the
+// kernel shows each as "<directory>/#<inode> (deleted)".
+int unnamedFilesOpenIn(const QString& directory) {
+    const std::string prefix = QFile::encodeName(QFileInfo(directory).canonicalFilePath()).toStdString() + "/#";
+    int open = 0;
+    for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const std::string link = "/proc/self/fd/" + fd.toStdString();
+        const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+        if (length > 0 && std::string_view(target, static_cast<std::size_t>(length)).starts_with(prefix)) ++open;
+    }
+    return open;
+}
+
+// Waits until the stock holds `count` files; false when it never does.
+bool stockHolds(const QString& directory, int count) {
+    for (int look = 0; look < 1000; ++look) {
+        if (unnamedFilesOpenIn(directory) == count) return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+}  // namespace
+
+// Writes that take their files from a stock opened ahead keep the same
+// rules: a planted link is replaced, not followed; a write cut short keeps
+// the old file and names the one that failed; a stock of another directory
+// leaves the files where the write was asked for; and files the stock never
+// handed out leave nothing behind, nor do those of a stock in a directory
+// where none can be made (read-only), whose write then names the cause.
+TEST_F(ExportFault, WritesFromAStockOfUnnamedFilesKeepTheSameRules) {
+    ASSERT_TRUE(QDir(base.path()).mkdir("anderswo"));
+    const QString target = base.path() + "/anderswo/wichtig";
+    writeFile(target, "wichtige Daten");
+    const AtomicDirectory out(directory);
+    ASSERT_TRUE(out.isOpen());
+    const QString link = directory + "/Bar.bmp";
+    {
+        UnnamedFileStock stock(out.directory());
+        ASSERT_TRUE(stockHolds(directory, 64));
+        out.directory().write(outputFiles({{QStringLiteral("Neu.png"), "neu png"}}), Flush::ByCaller, &stock);
+        EXPECT_EQ(unnamedFilesOpenIn(directory), 63) << "the write did not take its file from the stock";
+        EXPECT_EQ(readFile(directory + "/Neu.png"), "neu png");
+        ASSERT_TRUE(QFile::remove(directory + "/Neu.png"));
+        // More files than the stock holds at once, so that it refills.
+        for (int round = 0; round < 100; ++round) {
+            QFile::remove(link);
+            ASSERT_TRUE(QFile::link(round % 2 ? target : base.path() + "/anderswo/neu", link));
+            const QByteArray bytes = "neu " + QByteArray::number(round);
+            out.directory().write(outputFiles({{QStringLiteral("Bar.bmp"), bytes}}), Flush::ByCaller, &stock);
+            ASSERT_FALSE(QFileInfo(link).isSymLink()) << round;
+            ASSERT_EQ(readFile(link), bytes) << round;
+        }
+        EXPECT_EQ(readFile(target), "wichtige Daten");
+        EXPECT_EQ(entries(base.path() + "/anderswo"), QStringList{"wichtig"});
+
+        old["Bar.bmp"] = readFile(link);
+        {
+            const FileSizeLimit cut(3 * kPage - 1);
+            try {
+                out.directory().write(outputFiles({{QStringLiteral("Bar.bmp"), QByteArray(3 * kPage, 'b')}}),
+                                      Flush::ByCaller, &stock);
+                ADD_FAILURE() << "written";
+            } catch (const FileSystemError& e) {
+                EXPECT_EQ(std::string(e.what()), "Datei Bar.bmp kann nicht erstellt werden");
+                EXPECT_EQ(e.cause(), EFBIG);
+            }
+        }
+        expectOnlyOldFiles({});
+
+        ASSERT_TRUE(QDir(base.path()).mkdir("Zweites"));
+        const AtomicDirectory second(base.path() + "/Zweites");
+        second.directory().write(outputFiles({{QStringLiteral("Neu.png"), "zweites"}}), Flush::ByCaller, &stock);
+        EXPECT_EQ(readFile(base.path() + "/Zweites/Neu.png"), "zweites");
+        expectOnlyOldFiles({});
+    }
+    EXPECT_EQ(unnamedFilesOpenIn(directory), 0);
+    expectOnlyOldFiles({});
+
+    const SmallFileSystem fs(directory, 64, SmallFileSystem::Access::ReadOnly);
+    if (!fs.error().empty()) GTEST_SKIP() << fs.error();
+    const AtomicDirectory readOnly(directory);
+    ASSERT_TRUE(readOnly.isOpen());
+    UnnamedFileStock stock(readOnly.directory());
+    try {
+        readOnly.directory().write(outputFiles({{QStringLiteral("Bar.bmp"), "neu"}}), Flush::ByCaller, &stock);
+        ADD_FAILURE() << "written";
+    } catch (const FileSystemError& e) {
+        EXPECT_EQ(std::string(e.what()), "Datei Bar.bmp kann nicht erstellt werden");
+        EXPECT_EQ(e.cause(), EROFS);
+    }
+    EXPECT_TRUE(entries(directory).isEmpty());
 }
 
 namespace {
