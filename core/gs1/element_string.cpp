@@ -172,8 +172,8 @@ Gs1ElementString parseGs1ElementString(TextView t, std::string_view symbology) {
         throw InputRejected(
             std::string(symbology) +
             "-Daten beginnen mit einem Datenbezeichner in Klammern, etwa \xE2\x80\x9E(01)\xE2\x80\x9C.");
-    Gs1ElementString out;
-    out.elements.reserve(static_cast<std::size_t>(std::count(t.begin(), t.end(), U'(')));
+    std::vector<Gs1Element> elements;
+    elements.reserve(static_cast<std::size_t>(std::count(t.begin(), t.end(), U'(')));
     std::size_t at = 0;
     while (at < t.size()) {
         const std::size_t idLength = identifierLength(t, at);
@@ -191,9 +191,15 @@ Gs1ElementString parseGs1ElementString(TextView t, std::string_view symbology) {
         const Gs1AiDefinition* d = findGs1Ai(aiDigits);
         if (!d) refuse(symbology, aiDigits, "diesen Datenbezeichner kennt das Programm nicht");
         checkGs1ElementData(*d, value, symbology);
-        out.elements.push_back({Text(ai), Text(value), d, false});
+        elements.push_back({ai, value, d, false});
         at = end;
     }
+    return assembledGs1ElementString(std::move(elements));
+}
+
+Gs1ElementString assembledGs1ElementString(std::vector<Gs1Element> elements) {
+    Gs1ElementString out;
+    out.elements = std::move(elements);
     // GS1 General Specifications, the element strings of predefined length
     // (7.8.5): a separator follows every element
     // whose length is not predefined, unless it ends the element string.
@@ -211,7 +217,54 @@ Gs1ElementString parseGs1ElementString(TextView t, std::string_view symbology) {
         out.transmitted.append(e.ai).append(e.value);
         if (e.separatorFollows) out.transmitted += kGs1Separator;
     }
+    // `shown` complete, the elements now view into it.
+    std::size_t at = 0;
+    for (Gs1Element& e : out.elements) {
+        e.ai = TextView(out.shown).substr(at + 1, e.ai.size());
+        at += e.ai.size() + 2;
+        e.value = TextView(out.shown).substr(at, e.value.size());
+        at += e.value.size();
+    }
     return out;
+}
+
+Gs1ElementString::Gs1ElementString(const Gs1ElementString& other)
+    : elements(other.elements), shown(other.shown), transmitted(other.transmitted) {
+    viewIntoShown(other.shown.data());
+}
+
+Gs1ElementString::Gs1ElementString(Gs1ElementString&& other) noexcept
+    : elements(std::move(other.elements)), transmitted(std::move(other.transmitted)) {
+    // A short text moves its characters, not its buffer.
+    const char32_t* before = other.shown.data();
+    shown = std::move(other.shown);
+    viewIntoShown(before);
+}
+
+Gs1ElementString& Gs1ElementString::operator=(const Gs1ElementString& other) {
+    if (this != &other) *this = Gs1ElementString(other);
+    return *this;
+}
+
+Gs1ElementString& Gs1ElementString::operator=(Gs1ElementString&& other) noexcept {
+    if (this == &other) return *this;
+    const char32_t* before = other.shown.data();
+    elements = std::move(other.elements);
+    shown = std::move(other.shown);
+    transmitted = std::move(other.transmitted);
+    viewIntoShown(before);
+    return *this;
+}
+
+void Gs1ElementString::viewIntoShown(const char32_t* before) {
+    if (before == shown.data()) return;
+    const auto moved = [&](TextView v) {
+        return TextView(shown).substr(static_cast<std::size_t>(v.data() - before), v.size());
+    };
+    for (Gs1Element& e : elements) {
+        e.ai = moved(e.ai);
+        e.value = moved(e.value);
+    }
 }
 
 }  // namespace tarvel
