@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Gs1ElementString& g = parsed.elementString;
     fuzzsupport::require(g.shown == typed, "the text line is not the typed text");
     fuzzsupport::require(!g.elements.empty(), "no element read");
-    fuzzsupport::require(parsed.items.size() <= 1 + kGs1128MaxCharacters, "more than 48 characters accepted");
+    fuzzsupport::require(parsed.items().size() <= 1 + kGs1128MaxCharacters, "more than 48 characters accepted");
     Text sent;
     for (const Gs1Element& e : g.elements) {
         fuzzsupport::require(e.ai.size() >= 2 && e.ai.size() <= 4, "identifier of odd length");

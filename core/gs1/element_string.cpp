@@ -181,7 +181,7 @@ Gs1ElementString parseGs1ElementString(TextView t, std::string_view symbology) {
         // The value runs to the next identifier in parentheses; a "(" that
         // starts none is data.
         std::size_t end = at + idLength;
-        while (end < t.size() && identifierLength(t, end) == 0) ++end;
+        while (end < t.size() && identifierLength(t, end) == 0) end = std::min(t.find(U'(', end + 1), t.size());
         const TextView value = t.substr(at + idLength, end - at - idLength);
         // Two to four digits.
         std::array<char, 4> digits{};
@@ -210,20 +210,26 @@ Gs1ElementString assembledGs1ElementString(std::vector<Gs1Element> elements) {
         shown += e.ai.size() + e.value.size() + 2;
         transmitted += e.ai.size() + e.value.size() + (e.separatorFollows ? 1 : 0);
     }
-    out.shown.reserve(shown);
-    out.transmitted.reserve(transmitted);
-    for (const Gs1Element& e : out.elements) {
-        out.shown.append(U"(").append(e.ai).append(U")").append(e.value);
-        out.transmitted.append(e.ai).append(e.value);
-        if (e.separatorFollows) out.transmitted += kGs1Separator;
-    }
-    // `shown` complete, the elements now view into it.
-    std::size_t at = 0;
+    // Each character written in its place, and the elements pointed into
+    // `shown` as it is written.
+    out.shown.resize(shown);
+    out.transmitted.resize(transmitted);
+    char32_t* toShown = out.shown.data();
+    char32_t* toTransmitted = out.transmitted.data();
     for (Gs1Element& e : out.elements) {
-        e.ai = TextView(out.shown).substr(at + 1, e.ai.size());
-        at += e.ai.size() + 2;
-        e.value = TextView(out.shown).substr(at, e.value.size());
-        at += e.value.size();
+        *toShown++ = U'(';
+        std::copy(e.ai.begin(), e.ai.end(), toShown);
+        const TextView ai(toShown, e.ai.size());
+        toShown += ai.size();
+        *toShown++ = U')';
+        std::copy(e.value.begin(), e.value.end(), toShown);
+        const TextView value(toShown, e.value.size());
+        toShown += value.size();
+        toTransmitted = std::copy(e.ai.begin(), e.ai.end(), toTransmitted);
+        toTransmitted = std::copy(e.value.begin(), e.value.end(), toTransmitted);
+        if (e.separatorFollows) *toTransmitted++ = kGs1Separator;
+        e.ai = ai;
+        e.value = value;
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/errors.h"
@@ -284,21 +285,23 @@ const Step& cheapestChange(const CostTable& cost, std::size_t i, int st) {
 }
 
 // The symbol characters of the cheapest path from the start state to the
-// end of the items, each as value + 32, with room for the check character.
+// end of the items, each as value + 32, and room for the check character,
+// written over `values`.
 // At each item the step that takes items comes first where it keeps to the
 // cheapest cost, then the changes of set and latch.
-Text cheapestPath(TextView items, const CostTable& cost, int st) {
-    Text values;
-    values.reserve(static_cast<std::size_t>(cost[0][st]) + 1);
+void writeCheapestPath(TextView items, const CostTable& cost, int st, Text& values) {
+    // The cost is the count of symbol characters: each is written in its
+    // place, the check character's left free.
+    values.assign(static_cast<std::size_t>(cost[0][st]) + 1, U'\0');
+    char32_t* next = values.data();
     for (std::size_t i = 0; i < items.size();) {
         const Step taking = takingStep(items, i, st);
         const bool takes = taking.count != 0 && taking.count + cost[i + taking.taken][st] == cost[i][st];
         const Step& s = takes ? taking : cheapestChange(cost, i, st);
-        for (int v = 0; v < s.count; ++v) values += static_cast<char32_t>(s.values[v] + 32);
+        for (int v = 0; v < s.count; ++v) *next++ = static_cast<char32_t>(s.values[v] + 32);
         st = s.next;
         i += s.taken;
     }
-    return values;
 }
 
 }  // namespace
@@ -312,7 +315,11 @@ void requireCode128AutoData(TextView data) {
                                 "von Latin-1 (Codes 0 bis 255).");
 }
 
-Code128Encoding shortestCode128(TextView items) {
+namespace {
+
+// The shortest encoding written over `symbolText` (its room kept for the
+// next one); returns the start character's code set.
+Code128Variant writeShortestCode128(TextView items, Text& symbolText) {
     // One table per thread, kept from search to search: a redraw on every
     // keystroke allocates none. One that a long text made large is given
     // back afterwards.
@@ -320,19 +327,39 @@ Code128Encoding shortestCode128(TextView items) {
     thread_local CostTable cost;
     fillCostTable(items, cost);
     const int st = startState(cost);
-    Code128Encoding out;
-    out.start = setOf(st) == kA ? Code128Variant::A : setOf(st) == kB ? Code128Variant::B : Code128Variant::C;
-    Text values = cheapestPath(items, cost, st);
+    const Code128Variant start = setOf(st) == kA   ? Code128Variant::A
+                                 : setOf(st) == kB ? Code128Variant::B
+                                                   : Code128Variant::C;
+    writeCheapestPath(items, cost, st, symbolText);
     if (cost.size() > kKeptRows) CostTable().swap(cost);
-    values += static_cast<char32_t>(code128CheckValue(code128StartValue(out.start), values) + 32);
-    out.symbolText = std::move(values);
+    const TextView values = TextView(symbolText).substr(0, symbolText.size() - 1);
+    symbolText.back() = static_cast<char32_t>(code128CheckValue(code128StartValue(start), values) + 32);
+    return start;
+}
+
+}  // namespace
+
+Code128Encoding shortestCode128(TextView items) {
+    Code128Encoding out;
+    out.start = writeShortestCode128(items, out.symbolText);
     return out;
+}
+
+Symbol drawShortestCode128(TextView items, TextView shown, const DrawSettings& settings) {
+    // The symbol characters are needed only while the bars are placed: one
+    // text per thread holds them, as the search's table (a long one given
+    // back afterwards).
+    constexpr std::size_t kKeptCharacters = 4096;
+    thread_local Text symbolText;
+    const Code128Variant start = writeShortestCode128(items, symbolText);
+    if (symbolText.size() <= kKeptCharacters) return drawCode128(start, symbolText, shown, settings);
+    const Text large = std::exchange(symbolText, Text());  // given back when drawn or refused
+    return drawCode128(start, large, shown, settings);
 }
 
 Symbol encodeCode128Auto(TextView data, const DrawSettings& settings) {
     requireCode128AutoData(data);
-    const Code128Encoding e = shortestCode128(data);
-    return drawCode128(e.start, e.symbolText, data, settings);
+    return drawShortestCode128(data, data, settings);
 }
 
 }  // namespace tarvel

@@ -94,7 +94,7 @@ TEST(GS1128, ElementStringsAndSeparators) {
 // + 12 x 33 + 13 x 34 = 3882 = 37 x 103 + 71.
 TEST(GS1128, SymbolValuesWorkedOutByHand) {
     const Gs1128Data g = parseGs1128(U"(01)04006381333931(10)AB");
-    const Code128Encoding e = shortestCode128(g.items);
+    const Code128Encoding e = shortestCode128(g.items());
     EXPECT_EQ(e.start, Code128Variant::C);
     EXPECT_EQ(values(e.symbolText), (std::vector<int>{102, 1, 4, 0, 63, 81, 33, 39, 31, 10, 100, 33, 34, 71}));
 }
