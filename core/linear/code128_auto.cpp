@@ -160,8 +160,6 @@ constexpr std::array<std::array<Step, kStates>, kItemKinds> kTaking = [] {
 // another set, from C for 3 into A or B and for 4 back into C. Code sets A
 // and B take every item, so each cost is finite (kUnreachable, where code
 // set C cannot take the item, stays far below INT_MAX with these sums).
-// The costs are written in place one by one, as the next item reads them
-// (a row copied in whole would stall those reads).
 constexpr void settleChanges(const std::array<int, kStates>& taking, std::array<int, kStates>& cost) {
     auto at = [&taking](int set, int latch) { return taking[state(set, latch == 1)]; };
     const std::array<int, 2> cheapest = {std::min({at(kA, 0), at(kB, 0), at(kC, 0)}),
@@ -230,27 +228,54 @@ bool hasExtendedCharacter(TextView items) {
     return std::any_of(items.begin(), items.end(), [](char32_t x) { return x >= 128 && x != kCode128Fnc1Item; });
 }
 
+// What the fill reads of each step that takes items: its count of symbol
+// characters, kUnreachable where there is none (such a sum stays far below
+// INT_MAX and above every cost), and how many items it takes (1 where there
+// is none, so that it reads a row that is there).
+struct TakingCost {
+    int count = 0;
+    int taken = 0;
+};
+
+constexpr std::array<std::array<TakingCost, kStates>, kItemKinds> kTakingCost = [] {
+    std::array<std::array<TakingCost, kStates>, kItemKinds> table{};
+    for (std::size_t kind = 0; kind < kItemKinds; ++kind)
+        for (std::size_t st = 0; st < kStates; ++st) {
+            const Step& s = kTaking[kind][st];
+            table[kind][st] = s.count != 0 ? TakingCost{s.count, static_cast<int>(s.taken)}
+                                           : TakingCost{kUnreachable, 1};
+        }
+    return table;
+}();
+
 // Fills the table from the last item back to the first: each state's
 // cheapest step that takes items, then the cheapest changes of set and
 // latch before it, which stay at the item. The table is sized here and
-// every row written, so one table can serve search after search.
+// every row written, so one table can serve search after search. The rows
+// of the next two items, which the steps read, are kept at hand rather
+// than read back from the table just written.
 template <bool kLatching>
 void fillCostTable(TextView items, CostTable& cost) {
     const std::size_t n = items.size();
     cost.resize(n + 1);
     cost[n].fill(0);                            // after the last item
     constexpr int kStride = kLatching ? 1 : 2;  // every state, or the unlatched ones
+    std::array<int, kStates> next = cost[n], afterNext = cost[n];
     bool digitFollows = false;
     for (std::size_t k = n; k-- > 0;) {
-        const std::array<Step, kStates>& steps = kTaking[itemKind(items[k], digitFollows)];
+        const std::array<TakingCost, kStates>& steps = kTakingCost[itemKind(items[k], digitFollows)];
         digitFollows = isDigit(items[k]);
         std::array<int, kStates> taking{};
         for (int st = 0; st < kStates; st += kStride) {
-            const Step& s = steps[st];
-            taking[st] = s.count != 0 ? s.count + cost[k + s.taken][st] : kUnreachable;
+            const TakingCost& s = steps[st];
+            taking[st] = s.count + (s.taken == 2 ? afterNext[st] : next[st]);
         }
-        if constexpr (kLatching) settleChanges(taking, cost[k]);
-        else settleUnlatchedChanges(taking, cost[k]);
+        std::array<int, kStates> row{};
+        if constexpr (kLatching) settleChanges(taking, row);
+        else settleUnlatchedChanges(taking, row);
+        cost[k] = row;
+        afterNext = next;
+        next = row;
     }
 }
 
