@@ -145,8 +145,9 @@ void checkGs1ElementData(const Gs1AiDefinition& d, TextView value, std::string_v
         checkCharacters(c, ai, value, from, length, symbology);
     });
     // The characters are now all ASCII; short data (all the table's) need
-    // no string for the linters.
-    std::array<char, 128> buffer{};
+    // no string for the linters. The buffer is left unset: only what is
+    // copied into it is read.
+    std::array<char, 128> buffer;
     std::string longer;
     std::string_view ascii;
     if (value.size() <= buffer.size()) {

@@ -298,6 +298,11 @@ int startState(const CostTable& cost) {
     return st;
 }
 
+// The start character of a start state.
+Code128Variant startCharacter(int st) {
+    return setOf(st) == kA ? Code128Variant::A : setOf(st) == kB ? Code128Variant::B : Code128Variant::C;
+}
+
 // The first change of set or latch from state st at item i that keeps to
 // the cheapest cost, in their order.
 const Step& cheapestChange(const CostTable& cost, std::size_t i, int st) {
@@ -310,23 +315,30 @@ const Step& cheapestChange(const CostTable& cost, std::size_t i, int st) {
 }
 
 // The symbol characters of the cheapest path from the start state to the
-// end of the items, each as value + 32, and room for the check character,
-// written over `values`.
-// At each item the step that takes items comes first where it keeps to the
-// cheapest cost, then the changes of set and latch.
+// end of the items, each as value + 32, and the check character last
+// (code128CheckValue's sum, taken as they are written), written over
+// `values`. At each item the step that takes items comes first where it
+// keeps to the cheapest cost, then the changes of set and latch.
 void writeCheapestPath(TextView items, const CostTable& cost, int st, Text& values) {
     // The cost is the count of symbol characters: each is written in its
-    // place, the check character's left free.
+    // place.
     values.assign(static_cast<std::size_t>(cost[0][st]) + 1, U'\0');
     char32_t* next = values.data();
+    long long sum = code128StartValue(startCharacter(st));
+    long long weight = 1;
     for (std::size_t i = 0; i < items.size();) {
         const Step taking = takingStep(items, i, st);
         const bool takes = taking.count != 0 && taking.count + cost[i + taking.taken][st] == cost[i][st];
         const Step& s = takes ? taking : cheapestChange(cost, i, st);
-        for (int v = 0; v < s.count; ++v) *next++ = static_cast<char32_t>(s.values[v] + 32);
+        for (int v = 0; v < s.count; ++v) {
+            *next++ = static_cast<char32_t>(s.values[v] + 32);
+            sum += weight * s.values[v];
+            if (++weight == 103) weight = 0;
+        }
         st = s.next;
         i += s.taken;
     }
+    *next = static_cast<char32_t>(sum % 103 + 32);
 }
 
 }  // namespace
@@ -352,14 +364,9 @@ Code128Variant writeShortestCode128(TextView items, Text& symbolText) {
     thread_local CostTable cost;
     fillCostTable(items, cost);
     const int st = startState(cost);
-    const Code128Variant start = setOf(st) == kA   ? Code128Variant::A
-                                 : setOf(st) == kB ? Code128Variant::B
-                                                   : Code128Variant::C;
     writeCheapestPath(items, cost, st, symbolText);
     if (cost.size() > kKeptRows) CostTable().swap(cost);
-    const TextView values = TextView(symbolText).substr(0, symbolText.size() - 1);
-    symbolText.back() = static_cast<char32_t>(code128CheckValue(code128StartValue(start), values) + 32);
-    return start;
+    return startCharacter(st);
 }
 
 }  // namespace
