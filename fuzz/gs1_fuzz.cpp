@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (char32_t c : e.value)
             fuzzsupport::require(isGs1Character(c) || isGs1Cset39Character(c) || c == U'=',
                                  "character outside the GS1 sets accepted");
-        sent += e.ai + e.value;
+        sent.append(e.ai).append(e.value);
     }
     Text withoutSeparators;
     for (char32_t c : g.transmitted)
