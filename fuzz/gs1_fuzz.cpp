@@ -37,14 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Gs1ElementString& g = parsed.elementString;
     fuzzsupport::require(g.shown == typed, "the text line is not the typed text");
     fuzzsupport::require(!g.elements.empty(), "no element read");
-    fuzzsupport::require(parsed.items.size() <= 1 + kGs1128MaxCharacters, "more than 48 characters accepted");
+    fuzzsupport::require(parsed.items().size() <= 1 + kGs1128MaxCharacters, "more than 48 characters accepted");
     Text sent;
     for (const Gs1Element& e : g.elements) {
         fuzzsupport::require(e.ai.size() >= 2 && e.ai.size() <= 4, "identifier of odd length");
         for (char32_t c : e.value)
             fuzzsupport::require(isGs1Character(c) || isGs1Cset39Character(c) || c == U'=',
                                  "character outside the GS1 sets accepted");
-        sent += e.ai + e.value;
+        sent.append(e.ai).append(e.value);
     }
     Text withoutSeparators;
     for (char32_t c : g.transmitted)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -270,14 +271,22 @@ Text percentDecoded(TextView part, std::string_view symbology) {
     return out;
 }
 
-Gs1Element checkedElement(const Gs1AiDefinition& d, Text value, std::string_view symbology) {
-    // A GTIN-8, GTIN-12 or GTIN-13 stands in a URI as it is; the element
-    // string holds it in 14 digits.
-    if (d.ai == "01" && allDigits(value) && (value.size() == 8 || value.size() == 12 || value.size() == 13))
-        value.insert(0, 14 - value.size(), U'0');
-    checkGs1ElementData(d, value, symbology);
-    return {Text(d.ai.begin(), d.ai.end()), std::move(value), &d, false};
-}
+// The elements read from a URI, and the decoded texts their identifiers
+// and data view into (a deque keeps each text in its place as more come).
+struct ReadElements {
+    std::deque<Text> texts;
+    std::vector<Gs1Element> elements;
+
+    void add(const Gs1AiDefinition& d, Text value, std::string_view symbology) {
+        // A GTIN-8, GTIN-12 or GTIN-13 stands in a URI as it is; the element
+        // string holds it in 14 digits.
+        if (d.ai == "01" && allDigits(value) && (value.size() == 8 || value.size() == 12 || value.size() == 13))
+            value.insert(0, 14 - value.size(), U'0');
+        checkGs1ElementData(d, value, symbology);
+        const Text& ai = texts.emplace_back(d.ai.begin(), d.ai.end());
+        elements.push_back({ai, texts.emplace_back(std::move(value)), &d, false});
+    }
+};
 
 struct UriParts {
     TextView path, query;
@@ -314,14 +323,14 @@ std::size_t primaryKeyAt(const std::vector<TextView>& segments, std::string_view
 }
 
 // The primary key and its key qualifiers, from the path.
-std::vector<Gs1Element> pathElements(TextView path, std::string_view symbology) {
+void readPathElements(TextView path, std::string_view symbology, ReadElements& read) {
     std::vector<TextView> segments = split(path, U'/');
     if (!segments.empty() && segments.front().empty()) segments.erase(segments.begin());
     if (!segments.empty() && segments.back().empty()) segments.pop_back();  // a trailing "/"
     const std::size_t at = primaryKeyAt(segments, symbology);
     const Gs1AiDefinition& key = *namedAi(segments[at]);
     const std::vector<Sequence> sequences = qualifierSequences(key);
-    std::vector<Gs1Element> elements{checkedElement(key, percentDecoded(segments[at + 1], symbology), symbology)};
+    read.add(key, percentDecoded(segments[at + 1], symbology), symbology);
     for (std::size_t i = at + 2; i + 1 < segments.size(); i += 2) {
         const Text name = percentDecoded(segments[i], symbology);
         const Gs1AiDefinition* d = namedAi(name);
@@ -332,15 +341,14 @@ std::vector<Gs1Element> pathElements(TextView path, std::string_view symbology) 
                        (d->digitalLinkAttribute ? "; als Attribut geh\xC3\xB6rt es in die Abfrage (?" +
                                                       std::string(d->ai) + "=\xE2\x80\xA6)"
                                                 : std::string()));
-        elements.push_back(checkedElement(*d, percentDecoded(segments[i + 1], symbology), symbology));
+        read.add(*d, percentDecoded(segments[i + 1], symbology), symbology);
     }
-    return elements;
 }
 
 // The data attributes: the query parameters whose names are AIs. Others
 // ("linkType", a resolver's own) are left aside.
-void appendQueryElements(std::vector<Gs1Element>& elements, TextView query, std::string_view symbology) {
-    const Gs1AiDefinition& key = *elements.front().definition;
+void readQueryElements(TextView query, std::string_view symbology, ReadElements& read) {
+    const Gs1AiDefinition& key = *read.elements.front().definition;
     const std::vector<Sequence> sequences = qualifierSequences(key);
     for (const TextView parameter : split(query, U'&')) {
         const std::size_t equals = parameter.find(U'=');
@@ -355,7 +363,7 @@ void appendQueryElements(std::vector<Gs1Element>& elements, TextView query, std:
         if (!d->digitalLinkAttribute)
             refuse(symbology, d->ai, "darf in einem GS1 Digital Link nicht als Attribut stehen");
         const TextView value = equals == TextView::npos ? TextView() : parameter.substr(equals + 1);
-        elements.push_back(checkedElement(*d, percentDecoded(value, symbology), symbology));
+        read.add(*d, percentDecoded(value, symbology), symbology);
     }
 }
 
@@ -382,21 +390,6 @@ void checkQualifierOrder(const std::vector<Gs1Element>& elements, std::size_t qu
     refuse(symbology, key.ai,
            "die Qualifikatoren " + aisText(qualifiers) + " stehen nicht in erlaubter Reihenfolge; erlaubt sind " +
                sequencesText(sequences));
-}
-
-Gs1ElementString assembled(std::vector<Gs1Element> elements) {
-    Gs1ElementString out;
-    out.elements = std::move(elements);
-    // As the element string reader: a separator after every element whose
-    // length is not predefined, unless it is the last.
-    for (std::size_t i = 0; i < out.elements.size(); ++i) {
-        Gs1Element& e = out.elements[i];
-        e.separatorFollows = i + 1 < out.elements.size() && !e.definition->predefinedLength;
-        out.shown += U"(" + e.ai + U")" + e.value;
-        out.transmitted += e.ai + e.value;
-        if (e.separatorFollows) out.transmitted += kGs1Separator;
-    }
-    return out;
 }
 
 }  // namespace
@@ -440,12 +433,13 @@ std::string digitalLinkFromElementString(TextView typed, const DigitalLinkOption
 
 Gs1ElementString elementStringFromDigitalLink(TextView uri, std::string_view symbologyName) {
     const UriParts parts = uriParts(uri, symbologyName);
-    std::vector<Gs1Element> elements = pathElements(parts.path, symbologyName);
-    const std::size_t qualifierCount = elements.size() - 1;
-    appendQueryElements(elements, parts.query, symbologyName);
-    refuseRepeats(elements, symbologyName);
-    checkQualifierOrder(elements, qualifierCount, symbologyName);
-    return assembled(std::move(elements));
+    ReadElements read;
+    readPathElements(parts.path, symbologyName, read);
+    const std::size_t qualifierCount = read.elements.size() - 1;
+    readQueryElements(parts.query, symbologyName, read);
+    refuseRepeats(read.elements, symbologyName);
+    checkQualifierOrder(read.elements, qualifierCount, symbologyName);
+    return assembledGs1ElementString(std::move(read.elements));
 }
 
 bool looksLikeDigitalLink(TextView text) { return schemeLength(text) > 0; }

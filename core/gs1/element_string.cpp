@@ -145,8 +145,9 @@ void checkGs1ElementData(const Gs1AiDefinition& d, TextView value, std::string_v
         checkCharacters(c, ai, value, from, length, symbology);
     });
     // The characters are now all ASCII; short data (all the table's) need
-    // no string for the linters.
-    std::array<char, 128> buffer{};
+    // no string for the linters. The buffer is left unset: only what is
+    // copied into it is read.
+    std::array<char, 128> buffer;
     std::string longer;
     std::string_view ascii;
     if (value.size() <= buffer.size()) {
@@ -172,8 +173,8 @@ Gs1ElementString parseGs1ElementString(TextView t, std::string_view symbology) {
         throw InputRejected(
             std::string(symbology) +
             "-Daten beginnen mit einem Datenbezeichner in Klammern, etwa \xE2\x80\x9E(01)\xE2\x80\x9C.");
-    Gs1ElementString out;
-    out.elements.reserve(static_cast<std::size_t>(std::count(t.begin(), t.end(), U'(')));
+    std::vector<Gs1Element> elements;
+    elements.reserve(static_cast<std::size_t>(std::count(t.begin(), t.end(), U'(')));
     std::size_t at = 0;
     while (at < t.size()) {
         const std::size_t idLength = identifierLength(t, at);
@@ -181,7 +182,7 @@ Gs1ElementString parseGs1ElementString(TextView t, std::string_view symbology) {
         // The value runs to the next identifier in parentheses; a "(" that
         // starts none is data.
         std::size_t end = at + idLength;
-        while (end < t.size() && identifierLength(t, end) == 0) ++end;
+        while (end < t.size() && identifierLength(t, end) == 0) end = std::min(t.find(U'(', end + 1), t.size());
         const TextView value = t.substr(at + idLength, end - at - idLength);
         // Two to four digits.
         std::array<char, 4> digits{};
@@ -191,9 +192,15 @@ Gs1ElementString parseGs1ElementString(TextView t, std::string_view symbology) {
         const Gs1AiDefinition* d = findGs1Ai(aiDigits);
         if (!d) refuse(symbology, aiDigits, "diesen Datenbezeichner kennt das Programm nicht");
         checkGs1ElementData(*d, value, symbology);
-        out.elements.push_back({Text(ai), Text(value), d, false});
+        elements.push_back({ai, value, d, false});
         at = end;
     }
+    return assembledGs1ElementString(std::move(elements));
+}
+
+Gs1ElementString assembledGs1ElementString(std::vector<Gs1Element> elements) {
+    Gs1ElementString out;
+    out.elements = std::move(elements);
     // GS1 General Specifications, the element strings of predefined length
     // (7.8.5): a separator follows every element
     // whose length is not predefined, unless it ends the element string.
@@ -204,14 +211,67 @@ Gs1ElementString parseGs1ElementString(TextView t, std::string_view symbology) {
         shown += e.ai.size() + e.value.size() + 2;
         transmitted += e.ai.size() + e.value.size() + (e.separatorFollows ? 1 : 0);
     }
-    out.shown.reserve(shown);
-    out.transmitted.reserve(transmitted);
-    for (const Gs1Element& e : out.elements) {
-        out.shown.append(U"(").append(e.ai).append(U")").append(e.value);
-        out.transmitted.append(e.ai).append(e.value);
-        if (e.separatorFollows) out.transmitted += kGs1Separator;
+    // Each character written in its place, and the elements pointed into
+    // `shown` as it is written.
+    out.shown.resize(shown);
+    out.transmitted.resize(transmitted);
+    char32_t* toShown = out.shown.data();
+    char32_t* toTransmitted = out.transmitted.data();
+    for (Gs1Element& e : out.elements) {
+        *toShown++ = U'(';
+        std::copy(e.ai.begin(), e.ai.end(), toShown);
+        const TextView ai(toShown, e.ai.size());
+        toShown += ai.size();
+        *toShown++ = U')';
+        std::copy(e.value.begin(), e.value.end(), toShown);
+        const TextView value(toShown, e.value.size());
+        toShown += value.size();
+        toTransmitted = std::copy(e.ai.begin(), e.ai.end(), toTransmitted);
+        toTransmitted = std::copy(e.value.begin(), e.value.end(), toTransmitted);
+        if (e.separatorFollows) *toTransmitted++ = kGs1Separator;
+        e.ai = ai;
+        e.value = value;
     }
     return out;
+}
+
+Gs1ElementString::Gs1ElementString(const Gs1ElementString& other)
+    : elements(other.elements), shown(other.shown), transmitted(other.transmitted) {
+    viewIntoShown(other.shown.data());
+}
+
+Gs1ElementString::Gs1ElementString(Gs1ElementString&& other) noexcept
+    : elements(std::move(other.elements)), transmitted(std::move(other.transmitted)) {
+    // A short text moves its characters, not its buffer.
+    const char32_t* before = other.shown.data();
+    shown = std::move(other.shown);
+    viewIntoShown(before);
+}
+
+Gs1ElementString& Gs1ElementString::operator=(const Gs1ElementString& other) {
+    if (this != &other) *this = Gs1ElementString(other);
+    return *this;
+}
+
+Gs1ElementString& Gs1ElementString::operator=(Gs1ElementString&& other) noexcept {
+    if (this == &other) return *this;
+    const char32_t* before = other.shown.data();
+    elements = std::move(other.elements);
+    shown = std::move(other.shown);
+    transmitted = std::move(other.transmitted);
+    viewIntoShown(before);
+    return *this;
+}
+
+void Gs1ElementString::viewIntoShown(const char32_t* before) {
+    if (before == shown.data()) return;
+    const auto moved = [&](TextView v) {
+        return TextView(shown).substr(static_cast<std::size_t>(v.data() - before), v.size());
+    };
+    for (Gs1Element& e : elements) {
+        e.ai = moved(e.ai);
+        e.value = moved(e.value);
+    }
 }
 
 }  // namespace tarvel

@@ -21,18 +21,42 @@ namespace tarvel {
 // What a scanner sends for a separating FNC1: GS.
 inline constexpr char32_t kGs1Separator = 0x1D;
 
+// One element: its identifier and data are views into the text that holds
+// them (the element string's `shown` below).
 struct Gs1Element {
-    Text ai;
-    Text value;
+    TextView ai;
+    TextView value;
     const Gs1AiDefinition* definition;
     bool separatorFollows;  // FNC1 (GS in what a scanner sends) follows this element
 };
 
+// The elements and the two texts made of them. Each element's identifier
+// and data are held once, in `shown` ("(" identifier ")" data, element after
+// element), and the elements view into it; a copy or a move points them
+// into its own `shown`.
 struct Gs1ElementString {
     std::vector<Gs1Element> elements;
     Text shown;        // "(01)04006381333931(17)261231(10)ABC123"
     Text transmitted;  // identifiers and data, kGs1Separator for each separating FNC1
+
+    Gs1ElementString() = default;
+    Gs1ElementString(const Gs1ElementString& other);
+    Gs1ElementString(Gs1ElementString&& other) noexcept;
+    Gs1ElementString& operator=(const Gs1ElementString& other);
+    Gs1ElementString& operator=(Gs1ElementString&& other) noexcept;
+    ~Gs1ElementString() = default;
+
+private:
+    // Points the elements, which view into the `shown` that began at
+    // `before`, to the same places in this one's.
+    void viewIntoShown(const char32_t* before);
 };
+
+// The element string of checked elements whose identifiers and data lie
+// anywhere (and need to last only for this call): the separators set
+// (GS1 General Specifications, 7.8.5), `shown` and `transmitted` written,
+// and the elements pointed into `shown`.
+Gs1ElementString assembledGs1ElementString(std::vector<Gs1Element> elements);
 
 // Reads the human-readable form. Refusals (InputRejected) begin with the
 // symbology's name, then name the identifier and what is wrong with its

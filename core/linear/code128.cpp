@@ -55,7 +55,13 @@ constexpr std::array<CharacterBars, Code128Patterns.size()> kCharacterBars = [] 
     }
     return table;
 }();
-static_assert(kCharacterBars[0].count == 3 && kCharacterBars[0].modules == 11);
+constexpr std::size_t kBarsPerCharacter = 3;
+static_assert([] {
+    for (std::size_t v = 0; v < kCode128Stop; ++v)
+        if (kCharacterBars[v].count != static_cast<int>(kBarsPerCharacter) || kCharacterBars[v].modules != 11)
+            return false;
+    return true;
+}());
 static_assert(kCharacterBars[kCode128Stop].count == 4 && kCharacterBars[kCode128Stop].modules == 13);
 
 [[noreturn]] void refuse(Code128Variant variant, char32_t c) {
@@ -159,18 +165,22 @@ Symbol drawCode128(Code128Variant variant, TextView symbolText, TextView shown, 
     symbol.height = static_cast<int>(size.height);
     // A bar height of 0 paints no bar (as SymbolBuilder leaves such bars out).
     if (s.barHeight > 0) {
-        symbol.bars.reserve(3 * (symbolText.size() + 2) + 1);
+        // Every character has three bars, the stop four: the bars are
+        // counted once, given their height, and placed in place.
+        symbol.bars.resize(kBarsPerCharacter * (symbolText.size() + 1) + kCharacterBars[kCode128Stop].count,
+                           Bar{0, 0, s.barHeight});
+        Bar* bar = symbol.bars.data();
         int x = s.quietZone;
-        const auto put = [&](std::size_t value) {
-            const CharacterBars& character = kCharacterBars[value];
-            for (int k = 0; k < character.count; ++k)
-                symbol.bars.push_back(
-                    Bar{x + character.bars[k].from * s.factor, x + character.bars[k].to * s.factor, s.barHeight});
+        const auto place = [&](const CharacterBars& character, std::size_t bars) {
+            for (std::size_t k = 0; k < bars; ++k, ++bar) {
+                bar->x1 = x + character.bars[k].from * s.factor;
+                bar->x2 = x + character.bars[k].to * s.factor;
+            }
             x += character.modules * s.factor;
         };
-        put(static_cast<std::size_t>(code128StartValue(variant)));
-        for (char32_t c : symbolText) put(c - 32);
-        put(kCode128Stop);
+        place(kCharacterBars[static_cast<std::size_t>(code128StartValue(variant))], kBarsPerCharacter);
+        for (char32_t c : symbolText) place(kCharacterBars[c - 32], kBarsPerCharacter);
+        place(kCharacterBars[kCode128Stop], static_cast<std::size_t>(kCharacterBars[kCode128Stop].count));
     }
     symbol.texts = textLine(s, shown);
     return symbol;

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/errors.h"
@@ -159,8 +160,6 @@ constexpr std::array<std::array<Step, kStates>, kItemKinds> kTaking = [] {
 // another set, from C for 3 into A or B and for 4 back into C. Code sets A
 // and B take every item, so each cost is finite (kUnreachable, where code
 // set C cannot take the item, stays far below INT_MAX with these sums).
-// The costs are written in place one by one, as the next item reads them
-// (a row copied in whole would stall those reads).
 constexpr void settleChanges(const std::array<int, kStates>& taking, std::array<int, kStates>& cost) {
     auto at = [&taking](int set, int latch) { return taking[state(set, latch == 1)]; };
     const std::array<int, 2> cheapest = {std::min({at(kA, 0), at(kB, 0), at(kC, 0)}),
@@ -229,27 +228,54 @@ bool hasExtendedCharacter(TextView items) {
     return std::any_of(items.begin(), items.end(), [](char32_t x) { return x >= 128 && x != kCode128Fnc1Item; });
 }
 
+// What the fill reads of each step that takes items: its count of symbol
+// characters, kUnreachable where there is none (such a sum stays far below
+// INT_MAX and above every cost), and how many items it takes (1 where there
+// is none, so that it reads a row that is there).
+struct TakingCost {
+    int count = 0;
+    int taken = 0;
+};
+
+constexpr std::array<std::array<TakingCost, kStates>, kItemKinds> kTakingCost = [] {
+    std::array<std::array<TakingCost, kStates>, kItemKinds> table{};
+    for (std::size_t kind = 0; kind < kItemKinds; ++kind)
+        for (std::size_t st = 0; st < kStates; ++st) {
+            const Step& s = kTaking[kind][st];
+            table[kind][st] = s.count != 0 ? TakingCost{s.count, static_cast<int>(s.taken)}
+                                           : TakingCost{kUnreachable, 1};
+        }
+    return table;
+}();
+
 // Fills the table from the last item back to the first: each state's
 // cheapest step that takes items, then the cheapest changes of set and
 // latch before it, which stay at the item. The table is sized here and
-// every row written, so one table can serve search after search.
+// every row written, so one table can serve search after search. The rows
+// of the next two items, which the steps read, are kept at hand rather
+// than read back from the table just written.
 template <bool kLatching>
 void fillCostTable(TextView items, CostTable& cost) {
     const std::size_t n = items.size();
     cost.resize(n + 1);
     cost[n].fill(0);                            // after the last item
     constexpr int kStride = kLatching ? 1 : 2;  // every state, or the unlatched ones
+    std::array<int, kStates> next = cost[n], afterNext = cost[n];
     bool digitFollows = false;
     for (std::size_t k = n; k-- > 0;) {
-        const std::array<Step, kStates>& steps = kTaking[itemKind(items[k], digitFollows)];
+        const std::array<TakingCost, kStates>& steps = kTakingCost[itemKind(items[k], digitFollows)];
         digitFollows = isDigit(items[k]);
         std::array<int, kStates> taking{};
         for (int st = 0; st < kStates; st += kStride) {
-            const Step& s = steps[st];
-            taking[st] = s.count != 0 ? s.count + cost[k + s.taken][st] : kUnreachable;
+            const TakingCost& s = steps[st];
+            taking[st] = s.count + (s.taken == 2 ? afterNext[st] : next[st]);
         }
-        if constexpr (kLatching) settleChanges(taking, cost[k]);
-        else settleUnlatchedChanges(taking, cost[k]);
+        std::array<int, kStates> row{};
+        if constexpr (kLatching) settleChanges(taking, row);
+        else settleUnlatchedChanges(taking, row);
+        cost[k] = row;
+        afterNext = next;
+        next = row;
     }
 }
 
@@ -272,6 +298,11 @@ int startState(const CostTable& cost) {
     return st;
 }
 
+// The start character of a start state.
+Code128Variant startCharacter(int st) {
+    return setOf(st) == kA ? Code128Variant::A : setOf(st) == kB ? Code128Variant::B : Code128Variant::C;
+}
+
 // The first change of set or latch from state st at item i that keeps to
 // the cheapest cost, in their order.
 const Step& cheapestChange(const CostTable& cost, std::size_t i, int st) {
@@ -284,21 +315,30 @@ const Step& cheapestChange(const CostTable& cost, std::size_t i, int st) {
 }
 
 // The symbol characters of the cheapest path from the start state to the
-// end of the items, each as value + 32, with room for the check character.
-// At each item the step that takes items comes first where it keeps to the
-// cheapest cost, then the changes of set and latch.
-Text cheapestPath(TextView items, const CostTable& cost, int st) {
-    Text values;
-    values.reserve(static_cast<std::size_t>(cost[0][st]) + 1);
+// end of the items, each as value + 32, and the check character last
+// (code128CheckValue's sum, taken as they are written), written over
+// `values`. At each item the step that takes items comes first where it
+// keeps to the cheapest cost, then the changes of set and latch.
+void writeCheapestPath(TextView items, const CostTable& cost, int st, Text& values) {
+    // The cost is the count of symbol characters: each is written in its
+    // place.
+    values.assign(static_cast<std::size_t>(cost[0][st]) + 1, U'\0');
+    char32_t* next = values.data();
+    long long sum = code128StartValue(startCharacter(st));
+    long long weight = 1;
     for (std::size_t i = 0; i < items.size();) {
         const Step taking = takingStep(items, i, st);
         const bool takes = taking.count != 0 && taking.count + cost[i + taking.taken][st] == cost[i][st];
         const Step& s = takes ? taking : cheapestChange(cost, i, st);
-        for (int v = 0; v < s.count; ++v) values += static_cast<char32_t>(s.values[v] + 32);
+        for (int v = 0; v < s.count; ++v) {
+            *next++ = static_cast<char32_t>(s.values[v] + 32);
+            sum += weight * s.values[v];
+            if (++weight == 103) weight = 0;
+        }
         st = s.next;
         i += s.taken;
     }
-    return values;
+    *next = static_cast<char32_t>(sum % 103 + 32);
 }
 
 }  // namespace
@@ -312,7 +352,11 @@ void requireCode128AutoData(TextView data) {
                                 "von Latin-1 (Codes 0 bis 255).");
 }
 
-Code128Encoding shortestCode128(TextView items) {
+namespace {
+
+// The shortest encoding written over `symbolText` (its room kept for the
+// next one); returns the start character's code set.
+Code128Variant writeShortestCode128(TextView items, Text& symbolText) {
     // One table per thread, kept from search to search: a redraw on every
     // keystroke allocates none. One that a long text made large is given
     // back afterwards.
@@ -320,19 +364,34 @@ Code128Encoding shortestCode128(TextView items) {
     thread_local CostTable cost;
     fillCostTable(items, cost);
     const int st = startState(cost);
-    Code128Encoding out;
-    out.start = setOf(st) == kA ? Code128Variant::A : setOf(st) == kB ? Code128Variant::B : Code128Variant::C;
-    Text values = cheapestPath(items, cost, st);
+    writeCheapestPath(items, cost, st, symbolText);
     if (cost.size() > kKeptRows) CostTable().swap(cost);
-    values += static_cast<char32_t>(code128CheckValue(code128StartValue(out.start), values) + 32);
-    out.symbolText = std::move(values);
+    return startCharacter(st);
+}
+
+}  // namespace
+
+Code128Encoding shortestCode128(TextView items) {
+    Code128Encoding out;
+    out.start = writeShortestCode128(items, out.symbolText);
     return out;
+}
+
+Symbol drawShortestCode128(TextView items, TextView shown, const DrawSettings& settings) {
+    // The symbol characters are needed only while the bars are placed: one
+    // text per thread holds them, as the search's table (a long one given
+    // back afterwards).
+    constexpr std::size_t kKeptCharacters = 4096;
+    thread_local Text symbolText;
+    const Code128Variant start = writeShortestCode128(items, symbolText);
+    if (symbolText.size() <= kKeptCharacters) return drawCode128(start, symbolText, shown, settings);
+    const Text large = std::exchange(symbolText, Text());  // given back when drawn or refused
+    return drawCode128(start, large, shown, settings);
 }
 
 Symbol encodeCode128Auto(TextView data, const DrawSettings& settings) {
     requireCode128AutoData(data);
-    const Code128Encoding e = shortestCode128(data);
-    return drawCode128(e.start, e.symbolText, data, settings);
+    return drawShortestCode128(data, data, settings);
 }
 
 }  // namespace tarvel

@@ -39,6 +39,11 @@ void requireCode128AutoData(TextView data);
 // a fixed order of choices is taken, so the result is always the same.
 Code128Encoding shortestCode128(TextView items);
 
+// The drawing of the shortest encoding of the items, the text line showing
+// `shown`: shortestCode128 and drawCode128 in one, without keeping the
+// symbol characters.
+Symbol drawShortestCode128(TextView items, TextView shown, const DrawSettings& settings);
+
 // The whole drawing of a data text (checked first): the text line shows the
 // data as typed.
 Symbol encodeCode128Auto(TextView data, const DrawSettings& settings);

@@ -3,6 +3,9 @@
 // (core/gs1/element_string.h) in Code 128 with FNC1 in the first position
 // and FNC1 as the separator, at most 48 data characters.
 
+#include <array>
+#include <cstddef>
+
 #include "core/gs1/element_string.h"
 #include "core/symbol.h"
 #include "core/text.h"
@@ -16,7 +19,14 @@ inline constexpr int kGs1128MaxCharacters = 48;
 
 struct Gs1128Data {
     Gs1ElementString elementString;
-    Text items;  // for the Code 128 encoder: FNC1 (kCode128Fnc1Item) first and for each separator
+    // For the Code 128 encoder: FNC1 (kCode128Fnc1Item) first and for each
+    // separator, the identifiers and data between.
+    TextView items() const { return {itemBuffer.data(), itemCount}; }
+
+    // What items() views, written by parseGs1128: no more than the symbol
+    // holds and the FNC1 in front.
+    std::array<char32_t, kGs1128MaxCharacters + 1> itemBuffer{};
+    std::size_t itemCount = 0;
 };
 
 // Reads the human-readable form ("(01)04006381333931(10)ABC123"); refusals

@@ -3,8 +3,10 @@
 #include "tests/core/symbol_values.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/linear/code128_auto.h"
@@ -94,7 +96,7 @@ TEST(GS1128, ElementStringsAndSeparators) {
 // + 12 x 33 + 13 x 34 = 3882 = 37 x 103 + 71.
 TEST(GS1128, SymbolValuesWorkedOutByHand) {
     const Gs1128Data g = parseGs1128(U"(01)04006381333931(10)AB");
-    const Code128Encoding e = shortestCode128(g.items);
+    const Code128Encoding e = shortestCode128(g.items());
     EXPECT_EQ(e.start, Code128Variant::C);
     EXPECT_EQ(values(e.symbolText), (std::vector<int>{102, 1, 4, 0, 63, 81, 33, 39, 31, 10, 100, 33, 34, 71}));
 }
@@ -426,4 +428,43 @@ TEST(Gs1AiTable, EveryLinterIsEnforcedOrListedAsNot) {
         for (const Gs1Component& c : d.components)
             for (std::string_view l : c.linters)
                 EXPECT_NE(isGs1LinterEnforced(l), notEnforced.count(l) == 1) << d.ai << " " << l;
+}
+
+// The elements view into their element string's own `shown`: a copy and a
+// move point them into theirs, so that they outlive the typed text and the
+// element string they came from.
+TEST(Gs1ElementString, ElementsViewTheirOwnShownTextAfterCopyAndMove) {
+    const auto viewsInto = [](const Gs1ElementString& g) {
+        const TextView shown(g.shown);
+        std::vector<std::pair<Text, Text>> elements;
+        for (const Gs1Element& e : g.elements) {
+            const bool aiInside = e.ai.data() >= shown.data() &&
+                                  e.ai.data() + e.ai.size() <= shown.data() + shown.size();
+            const bool valueInside = e.value.data() >= shown.data() &&
+                                     e.value.data() + e.value.size() <= shown.data() + shown.size();
+            if (!aiInside || !valueInside) return std::vector<std::pair<Text, Text>>();
+            elements.emplace_back(e.ai, e.value);
+        }
+        return elements;
+    };
+    const std::vector<std::pair<Text, Text>> expected = {{U"01", U"04006381333931"},
+                                                         {U"17", U"261231"},
+                                                         {U"10", U"ABC123"}};
+    auto typed = std::make_unique<Text>(U"(01)04006381333931(17)261231(10)ABC123");
+    auto original = std::make_unique<Gs1ElementString>(parseGs1ElementString(*typed, "GS1-128"));
+    typed.reset();
+    EXPECT_EQ(viewsInto(*original), expected);
+
+    Gs1ElementString copied(*original);
+    Gs1ElementString assigned;
+    assigned = *original;
+    Gs1ElementString moved(std::move(*original));
+    original.reset();
+    EXPECT_EQ(viewsInto(copied), expected);
+    EXPECT_EQ(viewsInto(assigned), expected);
+    EXPECT_EQ(viewsInto(moved), expected);
+    Gs1ElementString moveAssigned;
+    moveAssigned = std::move(copied);
+    EXPECT_EQ(viewsInto(moveAssigned), expected);
+    EXPECT_EQ(moveAssigned.shown, U"(01)04006381333931(17)261231(10)ABC123");
 }
