@@ -42,6 +42,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/generated_file.h"
+
 namespace {
 
 // The characters the painter composes from the table, as
@@ -264,20 +266,7 @@ int main(int argc, char** argv) {
     for (const Script& s : scripts) out << tableOf(face, s, summary) << "\n";
     hb_face_destroy(face);
 
-    // Written only when changed, so that an unchanged table compiles nothing again.
-    const std::string generated = out.str();
-    std::ifstream old(argv[2], std::ios::binary);
-    const std::string previous((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
-    if (previous == generated) return 0;
-    const std::string fresh = std::string(argv[2]) + ".new";
-    std::ofstream file(fresh, std::ios::binary | std::ios::trunc);
-    file << generated;
-    file.close();
-    if (!file || std::rename(fresh.c_str(), argv[2]) != 0) {
-        std::cerr << "cannot write " << argv[2] << "\n";
-        std::remove(fresh.c_str());
-        return 1;
-    }
+    if (!tools::writeIfChanged(argv[2], out.str())) return 1;
     std::cout << summary.str();
     return 0;
 }
