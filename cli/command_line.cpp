@@ -68,7 +68,7 @@ std::vector<FileFormat> formatList(const std::string& text) {
     for (std::size_t start = 0;;) {
         const std::size_t comma = text.find(',', start);
         const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        const std::string name = asciiLowered(withoutSpaceAround(part));
+        const std::string name = asciiLowered(withoutWhiteSpaceAround(part));
         const auto* found = std::find_if(std::begin(kAllFileFormats), std::end(kAllFileFormats),
                                          [&](FileFormat f) { return name == fileFormatInfo(f).name; });
         if (found == std::end(kAllFileFormats))
@@ -139,7 +139,7 @@ void readBatchOptions(const OptionParser& parser, bool hasBatch, Invocation& run
     }
     if (parser.isSet("encoding")) {
         if (!hasBatch) throw UsageError{"--encoding gilt nur mit --batch"};
-        const std::string name = withoutSpaceAround(parser.value("encoding"));
+        const std::string name = withoutWhiteSpaceAround(parser.value("encoding"));
         if (asciiLowered(name) == "utf-8") run.encoding = TextEncoding::Utf8;
         else if (asciiLowered(name) == "windows-1252") run.encoding = TextEncoding::Windows1252;
         else

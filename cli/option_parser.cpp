@@ -6,6 +6,9 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include "cli/utf8_text.h"
+#include "core/text.h"
+
 namespace tarvel::cli {
 
 namespace {
@@ -15,12 +18,7 @@ namespace {
 std::u16string toUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
-    const auto length = static_cast<std::int32_t>(utf8.size());
-    for (std::int32_t i = 0; i < length;) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) c = 0xFFFD;
+    for (char32_t c : decodedUtf8(utf8)) {
         if (c > 0xFFFF) {
             out += static_cast<char16_t>(U16_LEAD(c));
             out += static_cast<char16_t>(U16_TRAIL(c));
@@ -32,29 +30,15 @@ std::u16string toUtf16(std::string_view utf8) {
 }
 
 std::string toUtf8(std::u16string_view utf16) {
-    std::string out;
-    out.reserve(utf16.size());
+    Text text;
+    text.reserve(utf16.size());
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         char32_t c = utf16[i];
         if (U16_IS_LEAD(c) && i + 1 < utf16.size() && U16_IS_TRAIL(utf16[i + 1]))
             c = static_cast<char32_t>(U16_GET_SUPPLEMENTARY(c, utf16[++i]));
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        text += c;
     }
-    return out;
+    return tarvel::toUtf8(text);
 }
 
 // Where a description may be broken: white space, Unicode's space
@@ -79,15 +63,6 @@ bool isUtf8(std::string_view bytes) {
         if (c < 0) return false;
     }
     return true;
-}
-
-std::string withoutSpaceAround(std::string_view utf8) {
-    const std::u16string text = toUtf16(utf8);
-    std::size_t first = 0, last = text.size();
-    while (first < last && isBreakable(text[first])) ++first;
-    while (last > first && isBreakable(text[last - 1])) --last;
-    if (first == 0 && last == text.size()) return std::string(utf8);
-    return toUtf8(std::u16string_view(text).substr(first, last - first));
 }
 
 std::size_t utf16Length(std::string_view utf8) { return toUtf16(utf8).size(); }

@@ -81,10 +81,6 @@ private:
 // Whether the bytes are well-formed UTF-8.
 bool isUtf8(std::string_view bytes);
 
-// The text without the white space at either end (tabs, line breaks and
-// Unicode's spaces, the no-break space included).
-std::string withoutSpaceAround(std::string_view utf8);
-
 // The length of a UTF-8 text in UTF-16 units, as the help counts columns.
 std::size_t utf16Length(std::string_view utf8);
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "cli/utf8_text.h"
 #include "core/drawing_options.h"
 #include "core/print_module.h"
 
@@ -76,7 +77,7 @@ void readModule(const OptionParser& parser, SheetRun& sheet) {
 
 bool asksForSheetList(const OptionParser& parser) {
     if (!parser.isSet("sheet")) return false;
-    std::string value = withoutSpaceAround(parser.value("sheet"));
+    std::string value = withoutWhiteSpaceAround(parser.value("sheet"));
     for (char& c : value)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return value == "list";
