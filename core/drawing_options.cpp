@@ -8,6 +8,7 @@
 #include <charconv>
 #include <limits>
 #include <regex>
+#include <utility>
 
 #include "core/symbologies.h"
 #include "core/text.h"
@@ -431,14 +432,14 @@ void readDataOption(const OptionValues& values, DrawingOptions& options) {
     options.request.dataIsHex = hasHex;
 }
 
-DataDrawing drawData(const DrawingOptions& options) {
+DataDrawing drawData(DrawRequest request, bool standardQuietZone, bool complete) {
     DataDrawing out;
-    out.request = options.request;
+    out.request = std::move(request);
     if (out.request.data.empty()) {
         out.refusal = "keine Daten";
         return out;
     }
-    if (options.standardQuietZone) useStandardQuietZones(out.request);
+    if (standardQuietZone) useStandardQuietZones(out.request);
     out.outcome = draw(out.request);
     if (!out.outcome.symbol) {
         out.refusal = out.outcome.refusal ? out.outcome.refusal->message : std::string("Keine Zeichnung");
@@ -448,13 +449,17 @@ DataDrawing drawData(const DrawingOptions& options) {
     out.completed = toUtf8(carried ? *out.outcome.encoded : out.outcome.data);
     for (const DataChange& change : out.outcome.changes) {
         if (change.refusal.empty()) continue;
-        if (!options.complete) {
+        if (!complete) {
             out.refusal = change.refusal;
             return out;
         }
         out.notes.push_back(change.description);
     }
     return out;
+}
+
+DataDrawing drawData(const DrawingOptions& options) {
+    return drawData(options.request, options.standardQuietZone, options.complete);
 }
 
 }  // namespace tarvel

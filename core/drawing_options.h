@@ -97,5 +97,8 @@ struct DataDrawing {
     bool drawn() const { return outcome.symbol.has_value() && refusal.empty(); }
 };
 DataDrawing drawData(const DrawingOptions& options);
+// The same for a request holding its data: each symbol with its
+// standard's quiet zones, or the window's completion applied.
+DataDrawing drawData(DrawRequest request, bool standardQuietZone, bool complete);
 
 }  // namespace tarvel
