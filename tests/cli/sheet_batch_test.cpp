@@ -25,15 +25,20 @@
 #include "tests/support/private_mount.h"
 #include "tests/support/process_facts.h"
 #include "tests/support/sanitizer.h"
+#include "tests/support/sheet_cells.h"
 
 namespace {
+
+using testsupport::allWhite;
+using testsupport::cellPicture;
+using testsupport::sheetPixels;
 
 using clitest::CliResult;
 using clitest::runCli;
 using tarvel::LabelCell;
 using tarvel::SheetLayout;
 
-constexpr int kDpi = 300;
+constexpr int kDpi = testsupport::kSheetDpi;
 const char* const kLayoutName = "a4-3x8-70x37";
 
 QStringList entries(const QString& directory) {
@@ -71,24 +76,6 @@ QImage pageAt300Dpi(const QString& pdf, int page) {
     poppler(QStringLiteral("pdftoppm"), {"-r", QString::number(kDpi), "-f", QString::number(page), "-l",
                                          QString::number(page), "-gray", "-singlefile", pdf, stem});
     return QImage(stem + QStringLiteral(".pgm"));
-}
-
-int pixels(int micrometres) { return static_cast<int>(std::lround(micrometres / 25400.0 * kDpi)); }
-
-// The cell of label `index` cut out of the page, half a millimetre inside
-// its edges, so that nothing of a neighbour is in it.
-QImage cellPicture(const QImage& page, const SheetLayout& layout, int index) {
-    const LabelCell cell = tarvel::labelCell(layout, index);
-    constexpr int kInset = 500;
-    return page.copy(pixels(cell.left + kInset), pixels(cell.top + kInset), pixels(layout.labelWidth - 2 * kInset),
-                     pixels(layout.labelHeight - 2 * kInset));
-}
-
-bool allWhite(const QImage& picture) {
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (qGray(picture.pixel(x, y)) < 128) return false;
-    return true;
 }
 
 // The text pdftotext finds within a cell of a page, its white space

@@ -25,12 +25,17 @@
 #include "export/sheet_pdf.h"
 #include "tests/support/decode.h"
 #include "tests/support/private_mount.h"
+#include "tests/support/sheet_cells.h"
 
 using namespace tarvel;
 
 namespace {
 
-constexpr int kDpi = 300;
+using testsupport::allWhite;
+using testsupport::cellPicture;
+using testsupport::sheetPixels;
+
+constexpr int kDpi = testsupport::kSheetDpi;
 
 struct Document {
     std::string bytes;
@@ -94,24 +99,6 @@ QImage pageAt300Dpi(const std::string& pdf, int page) {
                  QStringLiteral("{dir}/sheet.pdf"), QStringLiteral("{dir}/page")},
                 pdf, QStringLiteral("page.pgm"));
     return QImage::fromData(pgm, "PGM");
-}
-
-int pixels(int micrometres) { return static_cast<int>(std::lround(micrometres / 25400.0 * kDpi)); }
-
-// The cell of label `index` cut out of the rasterised page, a little inside
-// its edges, so that nothing of a neighbour is in it.
-QImage cellPicture(const QImage& page, const SheetLayout& layout, int index) {
-    const LabelCell cell = labelCell(layout, index);
-    constexpr int kInset = 500;
-    return page.copy(pixels(cell.left + kInset), pixels(cell.top + kInset), pixels(layout.labelWidth - 2 * kInset),
-                     pixels(layout.labelHeight - 2 * kInset));
-}
-
-bool allWhite(const QImage& picture) {
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (qGray(picture.pixel(x, y)) < 128) return false;
-    return true;
 }
 
 // The text pdftotext finds in a label's cell on a page.
